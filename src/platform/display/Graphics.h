@@ -1,0 +1,98 @@
+#pragma once
+// Vector drawing commands of a Shape or Sprite, kept as data so a drawing can be read back
+// and replayed (the brush colouring stores its strokes this way).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+
+#include "platform/display/Geometry.h"
+
+namespace platform {
+
+class BitmapData;
+
+enum class GradientType { Linear, Radial };
+enum class CapsStyle { Round, None, Square };
+enum class JointStyle { Round, Bevel, Miter };
+
+struct GraphicsCommand {
+    enum class Kind {
+        BeginFill,          // color, alpha
+        BeginGradientFill,  // gradient*, matrix
+        BeginBitmapFill,    // bitmap, matrix, repeat, smooth
+        EndFill,
+        LineStyle,          // thickness (NaN: no line), color, alpha, caps, joints, miterLimit
+        LineBitmapStyle,    // bitmap, matrix, repeat, smooth
+        MoveTo,             // p[0], p[1]
+        LineTo,             // p[0], p[1]
+        CurveTo,            // control p[0], p[1]; anchor p[2], p[3]
+        DrawRect,           // x, y, w, h
+        DrawRoundRect,      // x, y, w, h, ellipseWidth, ellipseHeight
+        DrawCircle,         // x, y, r
+        DrawEllipse,        // x, y, w, h
+    };
+    Kind kind = Kind::MoveTo;
+    double p[6] = {0, 0, 0, 0, 0, 0};
+    std::uint32_t color = 0;
+    double alpha = 1.0;
+    double thickness = 0.0;
+    CapsStyle caps = CapsStyle::Round;
+    JointStyle joints = JointStyle::Round;
+    double miterLimit = 3.0;
+    GradientType gradientType = GradientType::Linear;
+    std::vector<std::uint32_t> colors;
+    std::vector<double> alphas;
+    std::vector<double> ratios;  // 0..255
+    Matrix matrix;
+    std::shared_ptr<BitmapData> bitmap;
+    bool repeat = true;
+    bool smooth = false;
+};
+
+class Graphics {
+public:
+    void clear();
+    void beginFill(std::uint32_t color, double alpha = 1.0);
+    // Gradient box matrix as the editor makes it: maps the unit gradient square (-819.2..819.2) to the shape.
+    void beginGradientFill(GradientType type, std::vector<std::uint32_t> colors, std::vector<double> alphas,
+                           std::vector<double> ratios, Matrix matrix = {});
+    void beginBitmapFill(std::shared_ptr<BitmapData> bitmap, Matrix matrix = {}, bool repeat = true, bool smooth = false);
+    void endFill();
+    // A NaN thickness turns lines off.
+    void lineStyle(double thickness, std::uint32_t color = 0, double alpha = 1.0, CapsStyle caps = CapsStyle::Round,
+                   JointStyle joints = JointStyle::Round, double miterLimit = 3.0);
+    void lineBitmapStyle(std::shared_ptr<BitmapData> bitmap, Matrix matrix = {}, bool repeat = true, bool smooth = false);
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
+    void curveTo(double controlX, double controlY, double anchorX, double anchorY);
+    void drawRect(double x, double y, double w, double h);
+    void drawRoundRect(double x, double y, double w, double h, double ellipseWidth, double ellipseHeight = -1);
+    void drawCircle(double x, double y, double radius);
+    void drawEllipse(double x, double y, double w, double h);
+
+    // The drawing as data, and replaying data (appended to what is there).
+    [[nodiscard]] const std::vector<GraphicsCommand>& readGraphicsData() const { return commands_; }
+    void drawGraphicsData(const std::vector<GraphicsCommand>& commands);
+    void copyFrom(const Graphics& other) { commands_ = other.commands_; changed(); }
+    [[nodiscard]] bool empty() const { return commands_.empty(); }
+
+    // Bounds of fills and strokes (strokes include half their thickness).
+    [[nodiscard]] Rectangle bounds() const;
+    // Whether a local point lies on a fill or a stroke.
+    [[nodiscard]] bool hitTest(Point local) const;
+    // Replays the drawing into a cairo context in local coordinates, at the given alpha.
+    void render(cairo_t* cr, double alpha = 1.0) const;
+
+private:
+    void push(GraphicsCommand c);
+    void changed();
+    std::vector<GraphicsCommand> commands_;
+    mutable bool boundsValid_ = false;
+    mutable Rectangle bounds_;
+};
+
+}  // namespace platform
