@@ -181,9 +181,9 @@ bool EventDispatcher::dispatchEvent(Event& incoming) {
     for (auto it = path.rbegin(); it != path.rend() && !event.stopped_; ++it) (*it)->invoke(event, true);
 
     if (!event.stopped_) {
+        // Capture listeners hear only the ancestors' capture phase, never their own target.
         event.phase_ = EventPhase::AtTarget;
-        invoke(event, true);
-        if (!event.stoppedNow_) invoke(event, false);
+        invoke(event, false);
     }
 
     if (event.bubbles_) {
