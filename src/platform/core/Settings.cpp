@@ -1,0 +1,91 @@
+#include "platform/core/Settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+namespace {
+// Addresses derived from the server base, unless set on their own.
+const std::map<std::string, std::string>& derived() {
+    static const std::map<std::string, std::string> d = {
+        {Settings::AD_CONFIG_FOLDER, "/VuviriZuzivezIDU/"},
+        {Settings::PROMOTION_SERVER, ""},
+        {Settings::REWARD_SERVER, ""},
+        {Settings::PUBLISHER_PAGE, "/store/apps/developer?id=Veraziduda"},
+        {Settings::GIFT_PROBE_PAGE, "/"},
+        {Settings::PROMOTION_PROBE, "/"},
+    };
+    return d;
+}
+}  // namespace
+
+Settings& Settings::current() {
+    static Settings s;
+    return s;
+}
+
+void Settings::reset() {
+    values_.clear();
+    explicit_.clear();
+    values_[SERVER] = DEFAULT_SERVER;
+    values_[ANALYTICS_GENERAL] = "UA-00000000-1";
+    values_[ANALYTICS_SIMPLE] = "UA-00000000-2";
+    values_[ANALYTICS_PROMOTION] = "UA-00000000-3";
+    values_[ANALYTICS_COLLECTOR] = "";
+    values_[DATA_DIR] = "";
+    values_[PICTURES_DIR] = "";
+    values_[APP_FOLDER] = "";
+    values_[OFFLINE] = "false";
+    setServer(DEFAULT_SERVER);
+}
+
+void Settings::setServer(const std::string& base) {
+    std::string b = base;
+    while (!b.empty() && b.back() == '/') b.pop_back();
+    values_[SERVER] = b;
+    for (const auto& [key, path] : derived())
+        if (!explicit_.count(key)) values_[key] = b + path;
+}
+
+void Settings::set(const std::string& key, const std::string& value) {
+    if (key == SERVER) {
+        setServer(value);
+        return;
+    }
+    values_[key] = value;
+    explicit_[key] = value;
+}
+
+std::string Settings::get(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> Settings::keys() const {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : values_) out.push_back(k);
+    return out;
+}
+
+std::string Settings::loadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return path + ": not a JSON object of settings";
+    // The server first, so addresses set beside it stay as given.
+    if (doc.contains(SERVER) && doc[SERVER].is_string()) setServer(doc[SERVER].get<std::string>());
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() == SERVER) continue;
+        if (it.value().is_string()) set(it.key(), it.value().get<std::string>());
+        else if (it.value().is_boolean()) set(it.key(), it.value().get<bool>() ? "true" : "false");
+        else return path + ": setting \"" + it.key() + "\" must be text";
+    }
+    return {};
+}
+
+}  // namespace platform
