@@ -1,0 +1,87 @@
+#include "platform/device/AppFolder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+AppFolder& AppFolder::current() {
+    static AppFolder f = [] {
+        AppFolder a;
+        a.setRoot(defaultRoot());
+        return a;
+    }();
+    return f;
+}
+
+std::string AppFolder::defaultRoot() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path beside = exe.parent_path() / "assets";
+        if (fs::is_directory(beside, ec)) return beside.string();
+    }
+    return std::string(ZZ_SOURCE_DIR) + "/assets";
+}
+
+void AppFolder::setRoot(const std::string& path) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    root_ = ec ? path : canonical.string();
+}
+
+std::optional<std::string> AppFolder::resolve(const std::string& relative) const {
+    if (root_.empty()) return std::nullopt;
+    fs::path rel(relative);
+    if (rel.is_absolute()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    std::error_code ec;
+    // Resolve links too, so a link inside the folder cannot point out of it.
+    fs::path full = fs::weakly_canonical(fs::path(root_) / rel, ec);
+    if (ec) return std::nullopt;
+    std::string s = full.string();
+    if (s != root_ && s.rfind(root_ + "/", 0) != 0) return std::nullopt;
+    return s;
+}
+
+bool AppFolder::isDirectory(const std::string& relative) const {
+    auto p = resolve(relative);
+    std::error_code ec;
+    return p && fs::is_directory(*p, ec);
+}
+
+std::vector<std::string> AppFolder::listFiles(const std::string& relative) const {
+    std::vector<std::string> out;
+    auto p = resolve(relative);
+    std::error_code ec;
+    if (!p || !fs::is_directory(*p, ec)) return out;
+    for (fs::directory_iterator it(*p, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) out.push_back(it->path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::optional<std::vector<std::uint8_t>> AppFolder::readFile(const std::string& relative) const {
+    auto p = resolve(relative);
+    std::error_code ec;
+    if (!p || !fs::is_regular_file(*p, ec)) return std::nullopt;
+    auto size = fs::file_size(*p, ec);
+    if (ec || size > MAX_FILE_BYTES) return std::nullopt;
+    std::ifstream in(*p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) return std::nullopt;
+    return bytes;
+}
+
+std::string appVersion() { return ZZ_APP_VERSION; }
+
+}  // namespace platform
