@@ -17,6 +17,26 @@ namespace platform {
 
 class Event;
 
+namespace detail {
+// The parameter type of a one-argument lambda, to offer handlers of a derived event type.
+template <class M>
+struct MemberArg {};
+template <class C, class R, class A>
+struct MemberArg<R (C::*)(A) const> {
+    using type = A;
+};
+template <class C, class R, class A>
+struct MemberArg<R (C::*)(A)> {
+    using type = A;
+};
+template <class T, class = void>
+struct HasOneArg : std::false_type {};
+template <class T>
+struct HasOneArg<T, std::void_t<typename MemberArg<decltype(&T::operator())>::type>> : std::true_type {};
+template <class T>
+using LambdaArg = MemberArg<decltype(&T::operator())>;
+}  // namespace detail
+
 class Listener {
 public:
     Listener() = default;
@@ -27,6 +47,13 @@ public:
         using Fn = std::decay_t<F>;
         if constexpr (std::is_invocable_v<Fn&, Event&>) {
             call_ = [f = Fn(std::forward<F>(f))](Event& e) mutable { f(e); };
+        } else if constexpr (detail::HasOneArg<Fn>::value) {
+            // A handler of a derived event type hears only events of that type.
+            using E = std::remove_reference_t<typename detail::LambdaArg<Fn>::type>;
+            static_assert(std::is_base_of_v<Event, E>, "a handler takes an Event or a subclass");
+            call_ = [f = Fn(std::forward<F>(f))](Event& e) mutable {
+                if (auto* typed = dynamic_cast<E*>(&e)) f(*typed);
+            };
         } else {
             call_ = [f = Fn(std::forward<F>(f))](Event&) mutable { f(); };
         }

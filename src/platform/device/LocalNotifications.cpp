@@ -1,0 +1,132 @@
+#include "platform/device/LocalNotifications.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/device/NotificationEvent.h"
+#include "platform/storage/AtomicFile.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+std::shared_ptr<LocalNotifications>& instance() {
+    static std::shared_ptr<LocalNotifications> n;
+    return n;
+}
+double wallNowMs() {
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
+}
+}  // namespace
+
+LocalNotifications& LocalNotifications::current() {
+    if (!instance()) reset({}, true);
+    return *instance();
+}
+
+void LocalNotifications::reset(const std::filesystem::path& folder, bool supported) {
+    auto n = std::make_shared<LocalNotifications>();
+    n->folder_ = folder;
+    n->supported_ = supported;
+    n->shower_ = &LocalNotifications::showOnDesktop;
+    n->load();
+    instance() = n;
+}
+
+void LocalNotifications::cancelAll() {
+    scheduled_.clear();
+    save();
+}
+
+void LocalNotifications::schedule(std::uint32_t id, double delayMs, const std::string& title, const std::string& body,
+                                  const std::string& actionText, const std::string& extra) {
+    if (!supported_) return;
+    scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(), [id](const auto& n) { return n.id == id; }),
+                     scheduled_.end());
+    scheduled_.push_back({id, wallNowMs(), std::max(0.0, delayMs), title, body, actionText, extra});
+    save();
+}
+
+void LocalNotifications::update(double nowEpochMs) {
+    std::vector<ScheduledNotification> due;
+    for (const auto& n : scheduled_)
+        if (n.dueMs() <= nowEpochMs) due.push_back(n);
+    if (due.empty()) return;
+    scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(),
+                                    [&](const auto& n) { return n.dueMs() <= nowEpochMs; }),
+                     scheduled_.end());
+    save();
+    for (const auto& n : due) {
+        if (shower_ && shower_(n)) shown_.push_back(n);
+        else recorded_.push_back(n);
+    }
+}
+
+void LocalNotifications::openedFrom(const std::string& extra) {
+    NotificationEvent ev(NotificationEvent::NOTIFICATION_SELECTED, extra);
+    dispatchEvent(ev);
+}
+
+bool LocalNotifications::showOnDesktop(const ScheduledNotification& n) {
+    // An argument vector, never a command line: the texts cannot become commands.
+    std::vector<std::string> args = {"notify-send", "--app-name=Zuvella Zevez", n.title, n.body};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "notify-send", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void LocalNotifications::load() {
+    if (folder_.empty()) return;
+    std::ifstream in(folder_ / FILE_NAME, std::ios::binary);
+    if (!in) return;
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_array()) {
+        Log::write("Notifications: the stored schedule is damaged and was dropped");
+        return;
+    }
+    for (const auto& j : doc) {
+        if (!j.is_object()) continue;
+        ScheduledNotification n;
+        n.id = j.value("id", 0u);
+        n.scheduledAtMs = j.value("scheduledAt", 0.0);
+        n.delayMs = j.value("delay", 0.0);
+        n.title = j.value("title", "");
+        n.body = j.value("body", "");
+        n.actionText = j.value("action", "");
+        n.extra = j.value("extra", "");
+        scheduled_.push_back(std::move(n));
+    }
+}
+
+void LocalNotifications::save() {
+    if (folder_.empty()) return;
+    nlohmann::json doc = nlohmann::json::array();
+    for (const auto& n : scheduled_) {
+        doc.push_back({{"id", n.id}, {"scheduledAt", n.scheduledAtMs}, {"delay", n.delayMs}, {"title", n.title},
+                       {"body", n.body}, {"action", n.actionText}, {"extra", n.extra}});
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    std::string error;
+    if (!AtomicFile::write(folder_ / FILE_NAME, doc.dump(1), error)) Log::write("Notifications: " + error);
+}
+
+}  // namespace platform
