@@ -1,0 +1,25 @@
+#pragma once
+// What a loader fetches: the URL and the limits of one transfer.
+
+#include <string>
+
+namespace platform {
+
+class URLRequest {
+public:
+    URLRequest() = default;
+    explicit URLRequest(std::string url) : url_(std::move(url)) {}
+
+    [[nodiscard]] const std::string& url() const { return url_; }
+    void setUrl(std::string url) { url_ = std::move(url); }
+
+    // No bytes for this long ends the transfer with an I/O error (0: no idle limit).
+    [[nodiscard]] int idleTimeout() const { return idleTimeoutMs_; }
+    void setIdleTimeout(int ms) { idleTimeoutMs_ = ms < 0 ? 0 : ms; }
+
+private:
+    std::string url_;
+    int idleTimeoutMs_ = 0;
+};
+
+}  // namespace platform

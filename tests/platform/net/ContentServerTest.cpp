@@ -1,0 +1,191 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "platform/net/ContentServerProcess.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RawReply {
+    int status = 0;
+    std::string head;
+    std::string body;
+};
+
+// Sends a request line exactly as written (no client-side path clean-up) and reads the reply.
+RawReply raw(int port, const std::string& method, const std::string& target) {
+    RawReply reply;
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return reply;
+    }
+    std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n";
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string all;
+    char buf[4096];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) all.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    std::size_t split = all.find("\r\n\r\n");
+    if (all.rfind("HTTP/1.1 ", 0) != 0 || split == std::string::npos) return reply;
+    reply.status = std::stoi(all.substr(9, 3));
+    reply.head = all.substr(0, split);
+    reply.body = all.substr(split + 4);
+    return reply;
+}
+
+class ContentServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zz-net-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        base_ = pattern;
+        fs::create_directories(base_ / "root" / "sub");
+        std::ofstream(base_ / "secret.txt") << "outside the root";
+        for (const char* name : {"a.xml", "b.png", "c.jpg", "d.json", "e.txt", "f.html", "g.bin", "sub/h.txt"})
+            std::ofstream(base_ / "root" / name) << "content of " << name;
+    }
+    void TearDown() override {
+        server_.stop();
+        std::error_code ec;
+        fs::remove_all(base_, ec);
+    }
+    void start(long long clockOffset = 0) {
+        ContentServerProcess::Options options;
+        options.root = (base_ / "root").string();
+        options.clockOffsetSeconds = clockOffset;
+        ASSERT_TRUE(server_.start(options));
+    }
+    long long serverSeconds() { return std::stoll(raw(server_.port(), "GET", "/dailyreward/date_timestamp.php").body); }
+
+    fs::path base_;
+    ContentServerProcess server_;
+};
+
+TEST_F(ContentServerTest, PrintsItsLoopbackAddressFirst) {
+    start();
+    EXPECT_TRUE(std::regex_match(server_.address(), std::regex("http://127\\.0\\.0\\.1:[0-9]+")));
+    EXPECT_GT(server_.port(), 0);
+}
+
+TEST_F(ContentServerTest, Root_AnswersABuiltInPageWithoutIndexHtml) {
+    start();
+    RawReply r = raw(server_.port(), "GET", "/");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_NE(r.head.find("Content-Type: text/html"), std::string::npos);
+    EXPECT_NE(r.body.find("<html>"), std::string::npos);
+}
+
+TEST_F(ContentServerTest, Files_AreServedWithTheirContentType) {
+    start();
+    struct Case {
+        const char* path;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"/a.xml", "application/xml"},  {"/b.png", "image/png"},        {"/c.jpg", "image/jpeg"},
+        {"/d.json", "application/json"}, {"/e.txt", "text/plain"},       {"/f.html", "text/html"},
+        {"/g.bin", "application/octet-stream"}, {"/sub/h.txt", "text/plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        RawReply r = raw(server_.port(), "GET", c.path);
+        EXPECT_EQ(r.status, 200);
+        EXPECT_NE(r.head.find(std::string("Content-Type: ") + c.type), std::string::npos) << r.head;
+        EXPECT_EQ(r.body, std::string("content of ") + (c.path + 1));
+    }
+    EXPECT_EQ(raw(server_.port(), "GET", "/nothing.txt").status, 404);
+    RawReply head = raw(server_.port(), "HEAD", "/e.txt");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_TRUE(head.body.empty());
+}
+
+TEST_F(ContentServerTest, PathsLeavingTheRoot_AreNotFound) {
+    start();
+    for (const char* target : {"/../secret.txt", "/%2e%2e/secret.txt", "/sub/../../secret.txt", "/..%2fsecret.txt",
+                               "//etc/passwd", "/%2Fetc%2Fpasswd", "/sub/..\\..\\secret.txt", "/e.txt%00.png"}) {
+        SCOPED_TRACE(target);
+        RawReply r = raw(server_.port(), "GET", target);
+        EXPECT_EQ(r.status, 404);
+        EXPECT_EQ(r.body.find("outside the root"), std::string::npos);
+    }
+}
+
+TEST_F(ContentServerTest, Timestamp_IsNowPlusTheClockOffset) {
+    for (long long offset : {0LL, 86400LL}) {
+        SCOPED_TRACE(offset);
+        start(offset);
+        long long before = static_cast<long long>(std::time(nullptr));
+        long long answer = serverSeconds();
+        long long after = static_cast<long long>(std::time(nullptr));
+        EXPECT_GE(answer, before + offset);
+        EXPECT_LE(answer, after + offset);
+        server_.stop();
+    }
+}
+
+TEST_F(ContentServerTest, DateV2_IsLocalTimeAsSixZeroPaddedFields) {
+    start(86400);
+    long long before = serverSeconds();
+    std::string text = raw(server_.port(), "GET", "/dailyreward/date_v2.php").body;
+    long long after = serverSeconds();
+    ASSERT_TRUE(std::regex_match(text, std::regex("[0-9]{2}/[0-9]{2}/[0-9]{2}/[0-9]{2}/[0-9]{2}/[0-9]{4}"))) << text;
+    auto format = [](long long seconds) {
+        std::time_t t = static_cast<std::time_t>(seconds);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%02d/%02d/%02d/%04d", tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_mday,
+                      tm.tm_mon + 1, tm.tm_year + 1900);
+        return std::string(buf);
+    };
+    bool matches = false;
+    for (long long s = before; s <= after; ++s) matches = matches || format(s) == text;
+    EXPECT_TRUE(matches) << text;
+}
+
+TEST_F(ContentServerTest, ClockPost_MovesTheServerTimeWhileRunning) {
+    start();
+    long long now = serverSeconds();
+    RawReply moved = raw(server_.port(), "POST", "/__clock?offset=86400");
+    EXPECT_EQ(moved.status, 200);
+    EXPECT_GE(serverSeconds(), now + 86400);
+    EXPECT_EQ(raw(server_.port(), "POST", "/__clock?offset=soon").status, 400);
+    EXPECT_EQ(raw(server_.port(), "GET", "/__clock?offset=5").status, 405);
+}
+
+TEST_F(ContentServerTest, TestRoutes_AreAbsentUnlessAskedFor) {
+    start();
+    EXPECT_EQ(raw(server_.port(), "GET", "/__test/status?code=200").status, 404);
+}
+
+TEST_F(ContentServerTest, Sigterm_StopsItCleanly) {
+    start();
+    int port = server_.port();
+    EXPECT_EQ(server_.stop(), 0);
+    EXPECT_EQ(raw(port, "GET", "/").status, 0);
+}
+
+TEST_F(ContentServerTest, BadRequestLines_AreAnsweredNotCrashedOn) {
+    start();
+    EXPECT_EQ(raw(server_.port(), "GET", "no-slash").status, 400);
+    EXPECT_EQ(raw(server_.port(), "GET", "/%zz").status, 400);
+    EXPECT_EQ(raw(server_.port(), "GET", "/").status, 200);
+}
+
+}  // namespace
