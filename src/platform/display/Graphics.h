@@ -55,6 +55,10 @@ struct GraphicsCommand {
 
 class Graphics {
 public:
+    // The gradient box for a width x height area at (tx, ty), turned by rotation radians.
+    [[nodiscard]] static Matrix createGradientBox(double width, double height, double rotation = 0.0, double tx = 0.0,
+                                                  double ty = 0.0);
+
     void clear();
     void beginFill(std::uint32_t color, double alpha = 1.0);
     // Gradient box matrix as the editor makes it: maps the unit gradient square (-819.2..819.2) to the shape.
@@ -87,10 +91,15 @@ public:
     // Replays the drawing into a cairo context in local coordinates, at the given alpha.
     void render(cairo_t* cr, double alpha = 1.0) const;
 
+    // The replayable form: paths and paints built once per change of the commands.
+    struct Compiled;
+
 private:
     void push(GraphicsCommand c);
     void changed();
+    [[nodiscard]] const Compiled& compiled() const;
     std::vector<GraphicsCommand> commands_;
+    mutable std::shared_ptr<const Compiled> compiled_;  // immutable once built, so copies may share it
     mutable bool boundsValid_ = false;
     mutable Rectangle bounds_;
 };

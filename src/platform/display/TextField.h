@@ -4,11 +4,14 @@
 // and metrics do not depend on the machine's font configuration. Hit by its rectangle.
 
 #include <string>
+#include <vector>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/TextFormat.h"
 
 namespace platform {
+
+class SizedFont;
 
 enum class TextFieldAutoSize { None, Left, Center, Right };
 
@@ -42,6 +45,9 @@ public:
     [[nodiscard]] bool background() const { return background_; }
     void setBackground(bool b);
     void setBackgroundColor(std::uint32_t c);
+    [[nodiscard]] std::uint32_t backgroundColor() const { return backgroundColor_; }
+    void setBorderColor(std::uint32_t c);
+    [[nodiscard]] std::uint32_t borderColor() const { return borderColor_; }
     [[nodiscard]] std::uint32_t textColor() const;
     void setTextColor(std::uint32_t c);
 
@@ -64,6 +70,8 @@ public:
 
 private:
     void layout() const;
+    // Lays out again and lets auto-size move the box; every visible change ends here.
+    void refresh();
     std::string text_;
     TextFormat format_;
     bool multiline_ = false;
@@ -72,12 +80,14 @@ private:
     bool border_ = false;
     bool background_ = false;
     std::uint32_t backgroundColor_ = 0xFFFFFF;
+    std::uint32_t borderColor_ = 0x000000;
     TextFieldAutoSize autoSize_ = TextFieldAutoSize::None;
     double fieldWidth_ = 100.0;
     double fieldHeight_ = 100.0;
-    double autoX_ = 0.0;  // left shift of the box under centred or right auto-size
+    double anchorWidth_ = 100.0;  // the width last set, around which centred or right auto-size grows
+    double autoX_ = 0.0;  // left edge of the box (moves under centred or right auto-size)
     struct Line {
-        std::string text;
+        std::vector<cairo_glyph_t> glyphs;  // positions from the line's start on its baseline
         double width = 0.0;
     };
     mutable bool layoutValid_ = false;
@@ -85,6 +95,7 @@ private:
     mutable double lineHeight_ = 0.0;
     mutable double ascent_ = 0.0;
     mutable double textWidth_ = 0.0;
+    mutable SizedFont* font_ = nullptr;
 };
 
 }  // namespace platform
