@@ -1,7 +1,7 @@
 #pragma once
-// The bundled fonts: every font name maps to DejaVu Sans (bold and oblique files for those
-// styles), loaded with FreeType straight from the files, unhinted and with unhinted metrics,
-// so text measures the same on every machine. Sized fonts and glyph advances are cached.
+// The bundled fonts: every font name maps to DejaVu Sans (bold for bold styles, italic
+// slanted from the upright face), loaded with FreeType straight from the files, unhinted and
+// with unhinted metrics, so text measures the same on every machine. Sized fonts and glyph advances are cached.
 
 #include <cstdint>
 #include <map>
