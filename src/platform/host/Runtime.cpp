@@ -1,0 +1,118 @@
+#include "platform/host/Runtime.h"
+
+#include "platform/host/RuntimeServices.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/display/Multitouch.h"
+#include "platform/display/MovieClip.h"
+#include "platform/library/Library.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime* Runtime::current() { return g_current; }
+
+Runtime::Runtime(Options options, Clock::Kind clockKind)
+    : options_(std::move(options)),
+      clock_(clockKind),
+      stage_(make<Stage>(options_.deviceWidth, options_.deviceHeight)),
+      input_(std::make_unique<InputDispatcher>(*stage_)) {
+    clock_.makeCurrent();
+    stage_->setFrameRate(options_.frameRate);
+    input_->setExitHandler([this] { requestExit(); });
+    Multitouch::setInputMode(Multitouch::TOUCH_POINT);
+    if (options_.seed) Random::seed(*options_.seed);
+    if (options_.quiet) Log::setEcho(false);
+
+    assetsDir_ = options_.assetsDir.empty() ? defaultAssetsDir() : options_.assetsDir;
+    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    std::error_code ec;
+    if (fs::is_directory(fs::path(assetsDir_) / "library", ec)) {
+        library_ = std::make_shared<Library>();
+        library_->loadFolder(assetsDir_ + "/library");
+        Library::setCurrent(library_);
+    }
+    g_current = this;
+    // A window run tries the sound card; headless runs record sounds on the virtual clock.
+    RuntimeServices::install(*this, clockKind == Clock::Kind::Real && !options_.headless);
+}
+
+Runtime::~Runtime() {
+    RuntimeServices::uninstall(*this);
+    if (g_current == this) g_current = nullptr;
+    if (library_ && &Library::current() == library_.get()) Library::setCurrent(nullptr);
+    // Children leave the stage while the runtime still stands, so their teardown may use it.
+    stage_->removeChildren();
+}
+
+void Runtime::post(Task task) { tasks_.post(std::move(task)); }
+
+int Runtime::addFrameHook(std::function<void()> hook) {
+    int id = nextHook_++;
+    hooks_.push_back({id, std::move(hook)});
+    return id;
+}
+
+void Runtime::removeFrameHook(int id) {
+    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Runtime::runFrame() {
+    tasks_.drain();
+    // A hook may add or remove hooks: walk the ids of this frame, skipping removed ones.
+    std::vector<int> ids;
+    ids.reserve(hooks_.size());
+    for (const auto& h : hooks_) ids.push_back(h.id);
+    for (int id : ids) {
+        for (const auto& h : hooks_) {
+            if (h.id != id) continue;
+            auto fn = h.fn;  // the hook may remove itself while it runs
+            if (fn) fn();
+            break;
+        }
+    }
+    MovieClip::advanceTimelines(*stage_);
+    EventDispatcher::broadcast(Event::ENTER_FRAME);
+    EventDispatcher::broadcast(Event::EXIT_FRAME);
+    ++frames_;
+}
+
+const std::string& Runtime::dataDir() {
+    if (!dataDirMade_) {
+        std::error_code ec;
+        fs::create_directories(dataDir_, ec);
+        if (ec) Log::write("Runtime: cannot create the data folder " + dataDir_ + ": " + ec.message());
+        dataDirMade_ = true;
+    }
+    return dataDir_;
+}
+
+std::string Runtime::defaultAssetsDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path beside = exe.parent_path() / "assets";
+        if (fs::is_directory(beside, ec)) return beside.string();
+    }
+    return std::string(ZZ_SOURCE_DIR) + "/assets";
+}
+
+std::string Runtime::defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return (fs::path(xdg) / "zuvella-zevez").string();
+    const char* home = std::getenv("HOME");
+    fs::path base = home && *home ? fs::path(home) : fs::temp_directory_path();
+    return (base / ".local" / "share" / "zuvella-zevez").string();
+}
+
+}  // namespace platform
