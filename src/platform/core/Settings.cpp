@@ -39,6 +39,7 @@ void Settings::reset() {
     values_[PICTURES_DIR] = "";
     values_[APP_FOLDER] = "";
     values_[OFFLINE] = "false";
+    values_[REACHABILITY_MONITOR] = "true";
     setServer(DEFAULT_SERVER);
 }
 

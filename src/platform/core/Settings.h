@@ -27,6 +27,7 @@ public:
     static constexpr const char* PICTURES_DIR = "picturesDir";
     static constexpr const char* APP_FOLDER = "appFolder";
     static constexpr const char* OFFLINE = "offline";  // "true": every request fails at once
+    static constexpr const char* REACHABILITY_MONITOR = "reachabilityMonitor";  // "false": the platform offers none
     static constexpr const char* DEFAULT_SERVER = "http://127.0.0.1:47800";
 
     [[nodiscard]] static Settings& current();

@@ -16,6 +16,7 @@
 #include "platform/media/SoundLibrary.h"
 #include "platform/media/SoundMixer.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/URLMonitor.h"
 #include "platform/storage/SharedObjectRegistry.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Timer.h"
@@ -50,6 +51,7 @@ void RuntimeServices::install(Runtime& runtime, bool audible) {
 
     HttpClient::shared().setExecutor(runtime.executor());
     HttpClient::shared().setOffline(settings.flag(Settings::OFFLINE));
+    URLMonitor::setPlatformSupported(settings.get(Settings::REACHABILITY_MONITOR) != "false");
     const std::string collector = settings.get(Settings::ANALYTICS_COLLECTOR);
     AnalyticsOutbox::current().setCollector(collector, collector.empty() ? AnalyticsOutbox::Sender() : [](const std::string& url) {
         HttpClient::shared().get(url, HttpClient::Handlers{});
