@@ -20,7 +20,9 @@ TEST(NumberText, FormatsShortestFormThatReadsBack) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatNumber(c.value), c.text) << c.text;
-        if (!std::isnan(c.value)) EXPECT_EQ(parseNumber(formatNumber(c.value)), c.value) << c.text;
+        if (!std::isnan(c.value)) {
+            EXPECT_EQ(parseNumber(formatNumber(c.value)), c.value) << c.text;
+        }
     }
 }
 
