@@ -5,23 +5,12 @@
 namespace platform {
 
 void AnalyticsTracker::trackScreenView(const std::string& screen) {
-    AnalyticsHit h;
-    h.type = "screenview";
-    h.propertyId = propertyId_;
-    h.page = screen;
-    AnalyticsOutbox::current().record(std::move(h));
+    AnalyticsOutbox::current().record(AnalyticsHit::view("screenview", propertyId_, screen));
 }
 
 void AnalyticsTracker::trackEvent(const std::string& category, const std::string& action, const std::string& label,
                                   double value) {
-    AnalyticsHit h;
-    h.type = "event";
-    h.propertyId = propertyId_;
-    h.category = category;
-    h.action = action;
-    h.label = label;
-    h.value = value;
-    AnalyticsOutbox::current().record(std::move(h));
+    AnalyticsOutbox::current().record(AnalyticsHit::event(propertyId_, category, action, label, value));
 }
 
 void AnalyticsTracker::trackException(const std::string& description, bool fatal) {

@@ -5,23 +5,12 @@
 namespace platform {
 
 void PageViewTracker::trackPageview(const std::string& page) {
-    AnalyticsHit h;
-    h.type = "pageview";
-    h.propertyId = propertyId_;
-    h.page = page;
-    AnalyticsOutbox::current().record(std::move(h));
+    AnalyticsOutbox::current().record(AnalyticsHit::view("pageview", propertyId_, page));
 }
 
 void PageViewTracker::trackEvent(const std::string& category, const std::string& action, const std::string& label,
                                  double value) {
-    AnalyticsHit h;
-    h.type = "event";
-    h.propertyId = propertyId_;
-    h.category = category;
-    h.action = action;
-    h.label = label;
-    h.value = value;
-    AnalyticsOutbox::current().record(std::move(h));
+    AnalyticsOutbox::current().record(AnalyticsHit::event(propertyId_, category, action, label, value));
 }
 
 }  // namespace platform

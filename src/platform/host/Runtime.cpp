@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/device/AppFolder.h"
 #include "platform/display/Multitouch.h"
 #include "platform/display/MovieClip.h"
 #include "platform/library/Library.h"
@@ -97,15 +98,8 @@ const std::string& Runtime::dataDir() {
     return dataDir_;
 }
 
-std::string Runtime::defaultAssetsDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path beside = exe.parent_path() / "assets";
-        if (fs::is_directory(beside, ec)) return beside.string();
-    }
-    return std::string(ZZ_SOURCE_DIR) + "/assets";
-}
+// The installed application folder is the assets folder.
+std::string Runtime::defaultAssetsDir() { return AppFolder::defaultRoot(); }
 
 std::string Runtime::defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
