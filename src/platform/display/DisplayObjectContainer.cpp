@@ -16,21 +16,24 @@ bool firstMissingChildReport(const std::string& owner, std::string_view name) {
 }  // namespace detail
 
 void dispatchToSubtree(DisplayObject& root, std::string_view type) {
-    std::vector<DisplayObjectPtr> order;
-    // Collect first, parent first, so handlers that reshape the tree do not disturb the walk.
+    // Collect first, parent first, holding every object: a handler may reshape the tree or
+    // drop the last other reference to an object later in the walk.
     std::vector<DisplayObject*> stack{&root};
-    std::vector<DisplayObject*> flat;
+    std::vector<std::pair<DisplayObject*, std::shared_ptr<Object>>> flat;
     while (!stack.empty()) {
         DisplayObject* o = stack.back();
         stack.pop_back();
-        flat.push_back(o);
+        flat.emplace_back(o, o->weak_from_this().lock());
         if (auto* c = dynamic_cast<DisplayObjectContainer*>(o)) {
             const auto& ch = c->children();
             for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
         }
     }
-    for (auto* o : flat) {
-        auto keep = o->weak_from_this().lock();
+    const bool stageEvent = type == Event::ADDED_TO_STAGE || type == Event::REMOVED_FROM_STAGE;
+    for (auto& [o, keep] : flat) {
+        if (!keep && o != &root) continue;  // not shared-owned: cannot be sure it still exists
+        // An object an earlier handler took off the stage heard its own event then.
+        if (stageEvent && !o->stage()) continue;
         Event ev{std::string(type)};
         o->dispatchEvent(ev);
     }

@@ -18,9 +18,10 @@ struct BroadcastRegistry {
     std::uint64_t nextSeq = 1;
 };
 
+// Never destroyed: objects held in other statics unsubscribe in their destructors at exit.
 BroadcastRegistry& registry() {
-    static BroadcastRegistry r;
-    return r;
+    static auto* r = new BroadcastRegistry();
+    return *r;
 }
 
 std::size_t broadcastIndex(std::string_view type) {

@@ -242,3 +242,25 @@ TEST(StageGeometry, ShowAllCentresTheCanvasAndReportsDesignSize) {
     stage->setAlign(StageAlign::TopLeft);
     EXPECT_DOUBLE_EQ(make<Stage>(600, 800)->stageToDevice().tx, 75);
 }
+
+TEST(StageEvents, HandlerRemovingALaterObjectOfTheWalkIsSafeAndEachHearsOnce) {
+    auto stage = make<Stage>();
+    auto branch = make<Sprite>();
+    auto notice = make<Sprite>();
+    auto holder = make<Sprite>();
+    branch->addChild(holder);
+    holder->addChild(notice);
+    stage->addChild(branch);
+    int noticeHeard = 0;
+    notice->addEventListener(Event::REMOVED_FROM_STAGE, Listener([&] { ++noticeHeard; }));
+    std::weak_ptr<Sprite> weakNotice = notice;
+    // The branch's handler takes the notice away and drops it while the walk is under way.
+    branch->addEventListener(Event::REMOVED_FROM_STAGE, Listener([&] {
+        holder->removeChild(notice);
+        notice.reset();
+    }));
+    stage->removeChild(branch);
+    EXPECT_EQ(noticeHeard, 1);
+    EXPECT_TRUE(weakNotice.expired());
+    EXPECT_EQ(branch->stage(), nullptr);
+}
