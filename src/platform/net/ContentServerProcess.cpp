@@ -1,5 +1,7 @@
 #include "platform/net/ContentServerProcess.h"
 
+#include <sys/prctl.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -55,12 +57,22 @@ bool ContentServerProcess::start(const Options& options) {
         Log::write("content-server: cannot create a pipe");
         return false;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // fork and exec rather than spawn: the server must die with its parent (a test that
+    // crashes must not leave it holding the test runner's pipes), and its own output stays
+    // out of the parent's stderr.
+    int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t parent = ::getpid();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(127);
+        ::dup2(out[1], STDOUT_FILENO);
+        if (devnull >= 0) ::dup2(devnull, STDERR_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int rc = pid < 0 ? errno : 0;
+    if (devnull >= 0) ::close(devnull);
     ::close(out[1]);
     if (rc != 0) {
         ::close(out[0]);
