@@ -1,69 +1,32 @@
-// The executable: reads the flags, builds the document root and runs it headless (scripted
-// or for a number of frames) or in a window.
+// The executable: reads the flags, builds the game's document root and runs it headless
+// (scripted or for a number of frames) or in a window.
 
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "DocumentClass.h"
+#include "com/data/Repository.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/device/LocalNotifications.h"
-#include "platform/display/MovieClip.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/TextField.h"
-#include "platform/events/MouseEvent.h"
 #include "platform/host/CommandLine.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/Runtime.h"
 #include "platform/host/ScriptRunner.h"
 #include "platform/host/SdlHost.h"
-#include "platform/library/Library.h"
-#include "platform/storage/SharedObject.h"
 
 namespace {
 
 using namespace platform;
 
-// The document root until the game's own document class replaces it: the runtime demo,
-// where a click on PLAY starts or stops the spinner and the clicks are counted.
+// The game's root: DocumentClass starts everything with the stage present, then goes on
+// the stage as its first child.
 void installDocument(Runtime& runtime) {
-    DisplayObjectPtr root = Library::current().create("RuntimeDemo");
-    if (!root) {
-        auto sprite = make<Sprite>();
-        auto text = make<TextField>();
-        text->setTextColor(0xFFFFFF);
-        text->setFieldSize(680, 40);
-        text->moveTo(20, 20);
-        text->setText("No RuntimeDemo symbol in the library (" + runtime.assetsDir() + ")");
-        sprite->addChild(text);
-        root = sprite;
-    }
-    runtime.stage().addChildAt(root, 0);
-
-    auto spinner = child<MovieClip>(*root, "spinner_mc");
-    auto button = child<DisplayObject>(*root, "playBtn");
-    auto counter = child<TextField>(*root, "counter_txt");
-    if (auto label = child<TextField>(*root, "counterLabel_txt")) label->setText("clicks");
-    // The demo counts its runs in a store, so each start shows the store read back.
-    auto store = SharedObject::getLocal("zuvella-zevez-demo");
-    const std::int64_t runs = store->get("runs").toInt() + 1;
-    store->set("runs", runs);
-    if (!store->flush()) Log::write("demo: the run count could not be stored");
-    if (auto footer = child<TextField>(*root, "footer_txt")) footer->setText("run " + std::to_string(runs) + " of this data folder");
-    if (spinner) spinner->stop();
-    if (counter) counter->setText("0");
-    if (!button) return;
-    std::weak_ptr<MovieClip> weakSpinner = spinner;
-    std::weak_ptr<TextField> weakCounter = counter;
-    auto clicks = std::make_shared<int>(0);
-    button->addEventListener(MouseEvent::CLICK, [weakSpinner, weakCounter, clicks](Event&) {
-        if (auto s = weakSpinner.lock()) {
-            if (s->isPlaying()) s->stop();
-            else s->play();
-        }
-        if (auto c = weakCounter.lock()) c->setText(std::to_string(++*clicks));
-    });
+    com::data::Repository::reset();  // the shared state's launch values, addresses from the settings
+    auto document = make<DocumentClass>();
+    runtime.stage().addChildAt(document, 0);
 }
 
 // Settings from the file, then from the flags.

@@ -1,0 +1,35 @@
+#pragma once
+// The screen transition: an 80-frame library clip whose "close" label covers the screen
+// (frames 2 to 40, ending with "closed") and whose "open" label uncovers it (ending with
+// "opened" on frame 80). transitionIsOpen is set from frame 2 until frame 80.
+
+#include <string>
+#include <string_view>
+
+#include "platform/display/MovieClip.h"
+
+class tranzitionAnim : public platform::MovieClip {
+public:
+    static constexpr std::string_view SYMBOL = "tranzitionAnim";
+    static constexpr std::string_view DUMMY_SYMBOL = "tranzitionAnimDummy";
+    static constexpr std::string_view CLOSE = "close";
+    static constexpr std::string_view OPEN = "open";
+    static constexpr std::string_view CLOSED = "closed";
+    static constexpr std::string_view OPENED = "opened";
+    static constexpr std::string_view PHOTO_SCREEN = "photoScreen";
+    static constexpr std::string_view MINI_GAME_SCREEN = "MiniGameScreen";
+    static constexpr int TOTAL_FRAMES = 80;
+    static constexpr int CLOSE_FRAME = 2;
+    static constexpr int COVERED_FRAME = 40;
+    static constexpr int OPEN_FRAME = 50;  // used only when the library gives no "open" label
+    static constexpr int BANNER_FRAME = 70;
+
+    tranzitionAnim();
+    [[nodiscard]] std::string className() const override { return "tranzitionAnim"; }
+
+private:
+    void onStart();
+    void onCovered();
+    void onLate();
+    void onEnd();
+};

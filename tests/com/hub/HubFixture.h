@@ -1,0 +1,53 @@
+#pragma once
+// A booted game and short ways to the hub, its modules and the screens it holds.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "DocumentClass.h"
+#include "codeIgniter.h"
+#include "com/data/Repository.h"
+#include "com/screens/introScreen.h"
+#include "com/screens/mainScreen.h"
+#include "gift_system/GiftEvents.h"
+#include "tranzitionAnim.h"
+#include "platform/core/Log.h"
+#include "platform/tween/Tween.h"
+#include "support/GameHarness.h"
+
+namespace hubtests {
+
+class HubTest : public ::testing::Test {
+protected:
+    void SetUp() override { game = std::make_unique<support::GameHarness>(); }
+    void TearDown() override { game.reset(); }
+
+    [[nodiscard]] std::shared_ptr<codeIgniter> hub() {
+        auto doc = game->rootAs<DocumentClass>();
+        return doc ? doc->hub() : nullptr;
+    }
+    static ads::adManager& ads() { return *DocumentClass::myAds; }
+    static gift_system::Gifts_Manager& gifts() { return *DocumentClass::myGifts; }
+    static more_games::CrossPromotion& promo() { return *DocumentClass::myVorra; }
+
+    // Title screen, play: the village, as the player reaches it.
+    void toVillage() {
+        game->frames(2);
+        ASSERT_TRUE(hub()->myIntroScreen);
+        hub()->myIntroScreen->destroyIntroScreen();
+        hub()->addVillage();
+        hub()->destroyIntro();
+        game->frames(2);
+    }
+    // From the village through a building, until the new screen has fully opened.
+    void throughBuilding(const std::string& building) {
+        ASSERT_TRUE(game->tapName("container_mc." + building)) << building;
+        game->frames(100);
+    }
+
+    std::unique_ptr<support::GameHarness> game;
+};
+
+}  // namespace hubtests

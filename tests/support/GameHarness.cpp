@@ -1,0 +1,420 @@
+#include "support/GameHarness.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
+#include "platform/device/AnalyticsOutbox.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Keyboard.h"
+#include "platform/host/Runtime.h"
+#include "platform/host/RuntimeServices.h"
+#include "platform/net/ContentServerProcess.h"
+#include "platform/net/LinkOpener.h"
+#include "platform/storage/SharedObject.h"
+#include "platform/storage/SharedObjectRegistry.h"
+
+// The game's classes, each as soon as it exists, so the harness always builds.
+#include "com/data/Repository.h"
+#include "com/sounds/FxSound.h"
+#include "com/sounds/MusicSound.h"
+#if __has_include("DocumentClass.h")
+#include "DocumentClass.h"
+#define ZZ_HARNESS_DOCUMENT 1
+#endif
+#if __has_include("codeIgniter.h")
+#include "codeIgniter.h"
+#define ZZ_HARNESS_HUB 1
+#endif
+#if __has_include("tranzitionAnim.h")
+#include "tranzitionAnim.h"
+#define ZZ_HARNESS_TRANSITION 1
+#endif
+#if __has_include("gift_system/Gifts_Manager.h")
+#include "gift_system/Gifts_Manager.h"
+#define ZZ_HARNESS_GIFTS 1
+#endif
+#if __has_include("ads/adManager.h")
+#include "ads/adManager.h"
+#define ZZ_HARNESS_ADS 1
+#endif
+#if __has_include("more_games/CrossPromotion.h")
+#include "more_games/CrossPromotion.h"
+#define ZZ_HARNESS_PROMOTION 1
+#endif
+#if __has_include("vorra_store/VORRAStore.h")
+#include "vorra_store/VORRAStore.h"
+#define ZZ_HARNESS_VORRA 1
+#endif
+#if __has_include("com/utils/menuButtons.h")
+#include "com/utils/menuButtons.h"
+#define ZZ_HARNESS_MENU 1
+#endif
+#if __has_include("com/utils/saveJpg.h")
+#include "com/utils/saveJpg.h"
+#define ZZ_HARNESS_SAVE_JPG 1
+#endif
+#if __has_include("com/utils/MouseTrailer.h")
+#include "com/utils/MouseTrailer.h"
+#define ZZ_HARNESS_TRAIL_UTILS 1
+#endif
+#if __has_include("com/particleEffect/MouseTrailer.h")
+#include "com/particleEffect/MouseTrailer.h"
+#define ZZ_HARNESS_TRAIL_PARTICLES 1
+#endif
+#if __has_include("com/screens/introScreen.h")
+#include "com/screens/introScreen.h"
+#define ZZ_HARNESS_INTRO 1
+#endif
+#if __has_include("com/screens/playerSelectScreen.h")
+#include "com/screens/playerSelectScreen.h"
+#define ZZ_HARNESS_PLAYER_SELECT 1
+#endif
+#if __has_include("com/screens/mainScreen.h")
+#include "com/screens/mainScreen.h"
+#define ZZ_HARNESS_VILLAGE 1
+#endif
+#if __has_include("com/screens/dressupScreen.h")
+#include "com/screens/dressupScreen.h"
+#define ZZ_HARNESS_DRESSUP 1
+#endif
+#if __has_include("com/screens/cleanupScreen.h")
+#include "com/screens/cleanupScreen.h"
+#define ZZ_HARNESS_CLEANUP 1
+#endif
+#if __has_include("com/screens/photoScreen.h")
+#include "com/screens/photoScreen.h"
+#define ZZ_HARNESS_PHOTO 1
+#endif
+#if __has_include("com/screens/simonGameScreen.h")
+#include "com/screens/simonGameScreen.h"
+#define ZZ_HARNESS_SIMON 1
+#endif
+#if __has_include("com/screens/shopScreen.h")
+#include "com/screens/shopScreen.h"
+#define ZZ_HARNESS_SHOP 1
+#endif
+
+namespace fs = std::filesystem;
+
+namespace support {
+
+namespace {
+
+// A class's statics back to their launch values, by whichever of the two names it offers.
+template <class T>
+void resetClass() {
+    if constexpr (requires { T::resetForTests(); }) T::resetForTests();
+    else if constexpr (requires { T::reset(); }) T::reset();
+}
+
+// One content server for the whole test process: it holds no state between runs.
+struct SharedServer {
+    platform::ContentServerProcess process;
+    bool tried = false;
+    const std::string& address() {
+        if (!tried) {
+            tried = true;
+            if (!process.start({})) platform::Log::write("GameHarness: no content server; every request fails at once");
+        }
+        static const std::string none;
+        return process.running() ? process.address() : none;
+    }
+};
+SharedServer& sharedServer() {
+    static SharedServer s;
+    return s;
+}
+
+bool effectivelyVisible(const platform::DisplayObject& o) {
+    for (const platform::DisplayObject* p = &o; p; p = p->parent())
+        if (!p->visible()) return false;
+    return true;
+}
+
+void collectNamed(const platform::DisplayObject& root, std::string_view name, std::vector<platform::DisplayObjectPtr>& out) {
+    const auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&root);
+    if (!c) return;
+    for (const auto& child : c->children()) {
+        if (child->name() == name) out.push_back(child);
+        collectNamed(*child, name, out);
+    }
+}
+
+}  // namespace
+
+GameHarness::GameHarness() : GameHarness(Options{}) {}
+
+GameHarness::GameHarness(Options options) : options_(std::move(options)) {
+    makeFolder();
+    if (options_.boot) boot();
+}
+
+GameHarness::~GameHarness() {
+    shutdown();
+    platform::LinkOpener::setCurrent(nullptr);
+    platform::Gallery::setCurrent(std::make_shared<platform::RecordingGallery>());
+    platform::Settings::current().reset();
+    std::error_code ec;
+    if (!folder_.empty()) fs::remove_all(folder_, ec);
+}
+
+void GameHarness::makeFolder() {
+    std::string pattern = (fs::temp_directory_path() / "zz-game-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        platform::Log::write("GameHarness: cannot make a temporary folder");
+        folder_ = fs::temp_directory_path() / ("zz-game-" + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::create_directories(folder_, ec);
+    } else {
+        folder_ = pattern;
+    }
+}
+
+void GameHarness::resetStatics() {
+    resetClass<com::data::Repository>();
+    resetClass<com::sounds::FxSound>();
+    resetClass<com::sounds::MusicSound>();
+#ifdef ZZ_HARNESS_DOCUMENT
+    resetClass<DocumentClass>();
+#endif
+#ifdef ZZ_HARNESS_HUB
+    resetClass<codeIgniter>();
+#endif
+#ifdef ZZ_HARNESS_TRANSITION
+    resetClass<tranzitionAnim>();
+#endif
+#ifdef ZZ_HARNESS_GIFTS
+    resetClass<gift_system::Gifts_Manager>();
+#endif
+#ifdef ZZ_HARNESS_ADS
+    resetClass<ads::adManager>();
+#endif
+#ifdef ZZ_HARNESS_PROMOTION
+    resetClass<more_games::CrossPromotion>();
+#endif
+#ifdef ZZ_HARNESS_VORRA
+    resetClass<vorra_store::VORRAStore>();
+#endif
+#ifdef ZZ_HARNESS_MENU
+    resetClass<com::utils::menuButtons>();
+#endif
+#ifdef ZZ_HARNESS_SAVE_JPG
+    resetClass<com::utils::saveJpg>();
+#endif
+#ifdef ZZ_HARNESS_TRAIL_UTILS
+    resetClass<com::utils::MouseTrailer>();
+#endif
+#ifdef ZZ_HARNESS_TRAIL_PARTICLES
+    resetClass<com::particleEffect::MouseTrailer>();
+#endif
+#ifdef ZZ_HARNESS_INTRO
+    resetClass<com::screens::introScreen>();
+#endif
+#ifdef ZZ_HARNESS_PLAYER_SELECT
+    resetClass<com::screens::playerSelectScreen>();
+#endif
+#ifdef ZZ_HARNESS_VILLAGE
+    resetClass<com::screens::mainScreen>();
+#endif
+#ifdef ZZ_HARNESS_DRESSUP
+    resetClass<com::screens::dressupScreen>();
+#endif
+#ifdef ZZ_HARNESS_CLEANUP
+    resetClass<com::screens::cleanupScreen>();
+#endif
+#ifdef ZZ_HARNESS_PHOTO
+    resetClass<com::screens::photoScreen>();
+#endif
+#ifdef ZZ_HARNESS_SIMON
+    resetClass<com::screens::simonGameScreen>();
+#endif
+#ifdef ZZ_HARNESS_SHOP
+    resetClass<com::screens::shopScreen>();
+#endif
+}
+
+void GameHarness::boot() {
+    if (host_) return;
+    platform::Settings& settings = platform::Settings::current();
+    settings.reset();
+    server_ = options_.contentServer ? sharedServer().address() : std::string();
+    if (!server_.empty()) settings.setServer(server_);
+    else settings.set(platform::Settings::OFFLINE, "true");
+    settings.set(platform::Settings::DATA_DIR, dataDir().string());
+    settings.set(platform::Settings::PICTURES_DIR, picturesDir().string());
+
+    platform::Options o;
+    o.headless = true;
+    o.deviceWidth = options_.deviceWidth;
+    o.deviceHeight = options_.deviceHeight;
+    o.dataDir = dataDir().string();
+    o.picturesDir = picturesDir().string();
+    o.assetsDir = platform::Runtime::defaultAssetsDir();
+    o.seed = options_.seed;
+    o.quiet = options_.quiet;
+    o.server = server_;
+    o.offline = server_.empty();
+    if (!options_.quiet) platform::Log::setEcho(true);
+    host_ = std::make_unique<platform::HeadlessHost>(o);
+
+    platform::Gallery::setCurrent(gallery_);
+    platform::LinkOpener::setCurrent(links_);
+    if (!options_.notificationsSupported) platform::LocalNotifications::reset(dataDir(), false);
+
+    resetStatics();
+    if (options_.document) buildDocument();
+    if (options_.fromNotification) platform::LocalNotifications::current().openedFrom(*options_.fromNotification);
+}
+
+void GameHarness::buildDocument() {
+#ifdef ZZ_HARNESS_DOCUMENT
+    auto document = platform::make<DocumentClass>();
+    host_->stage().addChildAt(document, 0);
+#endif
+}
+
+void GameHarness::shutdown() {
+    if (!host_) return;
+    // The game leaves the stage while the runtime and its services still stand.
+    host_->stage().removeChildren();
+    resetStatics();
+    host_.reset();
+    resetStatics();
+}
+
+void GameHarness::reboot() {
+    shutdown();
+    boot();
+}
+
+platform::HeadlessHost& GameHarness::host() {
+    if (!host_) boot();
+    return *host_;
+}
+
+platform::Stage& GameHarness::stage() { return host().stage(); }
+
+platform::DisplayObjectPtr GameHarness::root() {
+    if (!host_ || host_->stage().numChildren() == 0) return nullptr;
+    return host_->stage().getChildAt(0);
+}
+
+void GameHarness::tap(double x, double y) { host().tap(x, y); }
+bool GameHarness::tapName(std::string_view path) { return host().tapName(path); }
+void GameHarness::press(double x, double y) { host().press(x, y); }
+void GameHarness::move(double x, double y) { host().move(x, y); }
+void GameHarness::release(double x, double y) { host().release(x, y); }
+
+void GameHarness::drag(double fromX, double fromY, double toX, double toY, int steps) {
+    if (steps < 1) steps = 1;
+    press(fromX, fromY);
+    for (int i = 1; i <= steps; ++i) {
+        host().stepFrame();
+        const double t = static_cast<double>(i) / steps;
+        move(fromX + (toX - fromX) * t, fromY + (toY - fromY) * t);
+    }
+    release(toX, toY);
+}
+
+void GameHarness::key(int keyCode) { host().key(keyCode); }
+void GameHarness::back() { key(platform::Keyboard::BACK); }
+void GameHarness::activate() { host().activate(); }
+void GameHarness::deactivate() { host().deactivate(); }
+
+void GameHarness::frames(int n) {
+    for (int i = 0; i < n; ++i) host().stepFrame();
+}
+void GameHarness::advance(std::int64_t ms) { host().advance(ms); }
+std::int64_t GameHarness::now() const { return host_ ? host_->now() : 0; }
+
+platform::DisplayObjectPtr GameHarness::find(std::string_view path) const {
+    if (!host_) return nullptr;
+    std::vector<platform::DisplayObjectPtr> scope{host_->runtime().stagePtr()};
+    while (!path.empty()) {
+        const auto dot = path.find('.');
+        const std::string_view part = path.substr(0, dot);
+        path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
+        if (part.empty()) return nullptr;
+        std::vector<platform::DisplayObjectPtr> found;
+        for (const auto& s : scope) collectNamed(*s, part, found);
+        std::erase_if(found, [](const platform::DisplayObjectPtr& o) { return !effectivelyVisible(*o); });
+        if (found.empty()) return nullptr;
+        scope = std::move(found);
+    }
+    if (scope.empty() || scope.back() == host_->runtime().stagePtr()) return nullptr;
+    return scope.back();
+}
+
+std::vector<platform::DisplayObjectPtr> GameHarness::findAll(std::string_view name) const {
+    std::vector<platform::DisplayObjectPtr> out;
+    if (host_) collectNamed(*host_->runtime().stagePtr(), name, out);
+    return out;
+}
+
+std::string GameHarness::gameState() const { return com::data::Repository::GAME_STATE; }
+
+std::shared_ptr<platform::SharedObject> GameHarness::store(std::string_view name) const {
+    return platform::SharedObject::getLocal(name);
+}
+
+platform::Value GameHarness::flushedStore(std::string_view name) const {
+    const fs::path file = dataDir() / platform::SharedObjectRegistry::fileNameFor(name);
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return platform::Value::record();
+    // A second reader of the same file sees only what was flushed.
+    platform::SharedObject copy(std::string(name), file);
+    return copy.data().deepCopy();
+}
+
+std::vector<platform::SoundRecord> GameHarness::sounds() const {
+    if (auto* device = platform::RuntimeServices::silentDevice()) return device->records();
+    return {};
+}
+
+std::vector<std::string> GameHarness::playedSounds() const {
+    std::vector<std::string> out;
+    for (const auto& r : sounds())
+        if (r.kind == platform::SoundRecord::Kind::Play) out.push_back(r.name);
+    return out;
+}
+
+int GameHarness::playCount(std::string_view name) const {
+    int n = 0;
+    for (const auto& played : playedSounds()) n += played == name ? 1 : 0;
+    return n;
+}
+
+std::vector<std::string> GameHarness::soundingNow() const {
+    if (auto* device = platform::RuntimeServices::silentDevice()) return device->playingNames();
+    return {};
+}
+
+void GameHarness::clearSounds() {
+    if (auto* device = platform::RuntimeServices::silentDevice()) device->clearRecords();
+}
+
+const std::vector<platform::AnalyticsHit>& GameHarness::hits() const { return platform::AnalyticsOutbox::current().hits(); }
+
+std::vector<platform::AnalyticsHit> GameHarness::hitsOfType(std::string_view type) const {
+    std::vector<platform::AnalyticsHit> out;
+    for (const auto& h : hits())
+        if (h.type == type) out.push_back(h);
+    return out;
+}
+
+void GameHarness::clearHits() { platform::AnalyticsOutbox::current().clear(); }
+
+const std::vector<platform::ScheduledNotification>& GameHarness::notifications() const {
+    return platform::LocalNotifications::current().scheduled();
+}
+
+const std::vector<std::shared_ptr<platform::BitmapData>>& GameHarness::pictures() const { return gallery_->pictures(); }
+
+const std::vector<std::string>& GameHarness::openedLinks() const { return links_->opened(); }
+
+bool GameHarness::screenshot(const std::string& path) { return host().screenshot(path); }
+
+}  // namespace support

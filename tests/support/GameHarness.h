@@ -1,0 +1,139 @@
+#pragma once
+// Boots the whole game headless for a test: a fresh temporary data folder (removed at the end),
+// a chosen device size, the loopback content server, a recording gallery and link opener, a
+// seeded random source, and every game class's statics reset before the root DocumentClass is
+// built and added as the stage's child 0. Drives it as a player would (taps by point or by
+// instance path, drags, keys, activate and deactivate, frames and milliseconds) and reads what
+// the game left behind: the screen state, the stores, sounds, analytics, reminders, pictures,
+// opened links and screenshots. reboot() starts a second run on the same data folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Value.h"
+#include "platform/device/AnalyticsHit.h"
+#include "platform/device/Gallery.h"
+#include "platform/device/LocalNotifications.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/media/SilentAudioDevice.h"
+#include "platform/net/RecordingLinkOpener.h"
+
+namespace platform {
+class SharedObject;
+}
+
+namespace support {
+
+class GameHarness {
+public:
+    struct Options {
+        int deviceWidth = 720;
+        int deviceHeight = 1280;
+        std::uint64_t seed = 1;
+        bool boot = true;              // build the game in the constructor
+        bool document = true;          // build DocumentClass (false: the bare runtime, for unit tests)
+        bool contentServer = true;     // false, or a server that does not start: every request fails at once
+        bool notificationsSupported = true;
+        bool quiet = true;             // no log echo on the console (LogCapture still sees every line)
+        std::optional<std::string> fromNotification;  // the run starts from a reminder with this extra value
+    };
+
+    GameHarness();
+    explicit GameHarness(Options options);
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    // Runs and stops the game; boot() when it is up does nothing.
+    void boot();
+    void shutdown();
+    // A second run on the same data folder (the stores survive, the statics start over).
+    void reboot();
+    [[nodiscard]] bool running() const { return host_ != nullptr; }
+    // Every game class's statics back to their launch values (boot does it too).
+    static void resetStatics();
+
+    [[nodiscard]] platform::HeadlessHost& host();
+    [[nodiscard]] platform::Stage& stage();
+    // The game's root (stage child 0), or null.
+    [[nodiscard]] platform::DisplayObjectPtr root();
+    template <class T>
+    [[nodiscard]] std::shared_ptr<T> rootAs() {
+        return std::dynamic_pointer_cast<T>(root());
+    }
+
+    // Input, in stage units.
+    void tap(double x, double y);
+    // Taps the centre of the topmost visible object at that instance path ("a.b": b inside a).
+    [[nodiscard]] bool tapName(std::string_view path);
+    void press(double x, double y);
+    void move(double x, double y);
+    void release(double x, double y);
+    // Press, `steps` moves one frame apart, release.
+    void drag(double fromX, double fromY, double toX, double toY, int steps = 5);
+    void key(int keyCode);
+    void back();
+    void activate();
+    void deactivate();
+
+    // Time.
+    void frames(int n);
+    void advance(std::int64_t ms);
+    [[nodiscard]] std::int64_t now() const;
+
+    // Finding things: the topmost visible object at an instance path, or null; every object
+    // of that instance name (visible or not) in drawing order.
+    [[nodiscard]] platform::DisplayObjectPtr find(std::string_view path) const;
+    [[nodiscard]] std::vector<platform::DisplayObjectPtr> findAll(std::string_view name) const;
+    template <class T>
+    [[nodiscard]] std::shared_ptr<T> findAs(std::string_view path) const {
+        return std::dynamic_pointer_cast<T>(find(path));
+    }
+
+    // What the game left behind.
+    [[nodiscard]] std::string gameState() const;
+    // The run's store of that name (the object the game writes to).
+    [[nodiscard]] std::shared_ptr<platform::SharedObject> store(std::string_view name) const;
+    // The store as its file holds it now (what the last flush wrote); an empty record when none.
+    [[nodiscard]] platform::Value flushedStore(std::string_view name) const;
+    [[nodiscard]] std::vector<platform::SoundRecord> sounds() const;
+    // Names started, in order (Play records only).
+    [[nodiscard]] std::vector<std::string> playedSounds() const;
+    [[nodiscard]] int playCount(std::string_view name) const;
+    [[nodiscard]] std::vector<std::string> soundingNow() const;
+    void clearSounds();
+    [[nodiscard]] const std::vector<platform::AnalyticsHit>& hits() const;
+    [[nodiscard]] std::vector<platform::AnalyticsHit> hitsOfType(std::string_view type) const;
+    void clearHits();
+    [[nodiscard]] const std::vector<platform::ScheduledNotification>& notifications() const;
+    [[nodiscard]] platform::RecordingGallery& gallery() { return *gallery_; }
+    [[nodiscard]] const std::vector<std::shared_ptr<platform::BitmapData>>& pictures() const;
+    [[nodiscard]] const std::vector<std::string>& openedLinks() const;
+    [[nodiscard]] bool screenshot(const std::string& path);
+
+    [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
+    [[nodiscard]] std::filesystem::path dataDir() const { return folder_ / "data"; }
+    [[nodiscard]] std::filesystem::path picturesDir() const { return folder_ / "pictures"; }
+    // The content server's address, or "" when the run has none.
+    [[nodiscard]] const std::string& serverAddress() const { return server_; }
+    [[nodiscard]] const Options& options() const { return options_; }
+
+private:
+    void makeFolder();
+    void buildDocument();
+
+    Options options_;
+    std::filesystem::path folder_;
+    std::string server_;
+    std::unique_ptr<platform::HeadlessHost> host_;
+    std::shared_ptr<platform::RecordingGallery> gallery_ = std::make_shared<platform::RecordingGallery>();
+    std::shared_ptr<platform::RecordingLinkOpener> links_ = std::make_shared<platform::RecordingLinkOpener>();
+};
+
+}  // namespace support
