@@ -18,6 +18,7 @@
 
 // The game's classes, each as soon as it exists, so the harness always builds.
 #include "com/data/Repository.h"
+#include "com/utils/CustomSliderVertical.h"
 #include "com/sounds/FxSound.h"
 #include "com/sounds/MusicSound.h"
 #if __has_include("DocumentClass.h")
@@ -177,6 +178,7 @@ void GameHarness::resetStatics() {
     resetClass<com::data::Repository>();
     resetClass<com::sounds::FxSound>();
     resetClass<com::sounds::MusicSound>();
+    com::utils::CustomSliderVertical::resetStatics();
 #ifdef ZZ_HARNESS_DOCUMENT
     resetClass<DocumentClass>();
 #endif
