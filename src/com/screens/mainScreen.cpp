@@ -1,127 +1,106 @@
 #include "com/screens/mainScreen.h"
 
+#include <algorithm>
 #include <array>
 
 #include "DocumentClass.h"
 #include "codeIgniter.h"
 #include "com/data/Repository.h"
+#include "com/screens/AlertPannel.h"
+#include "com/screens/shopScreen.h"
+#include "com/sounds/FxSound.h"
 #include "com/utils/elementsCookie.h"
 #include "com/utils/menuButtons.h"
 #include "gift_system/Gifts_Manager.h"
 #include "platform/core/Log.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/library/Library.h"
 #include "platform/tween/Tween.h"
 #include "tranzitionAnim.h"
+#include "trelk/wit/Animator.h"
+#include "trelk/wit/Easing.h"
+#include "trelk/wit/SlideController.h"
 
 namespace com::screens {
 
 using com::data::Repository;
+using com::sounds::FxSound;
+using platform::DisplayObject;
+using platform::DisplayObjectContainer;
 using platform::MouseEvent;
+using platform::Value;
 
 namespace {
 
-struct Building {
+enum class Route { Leave, Store, Promo, TaskBar, Info };
+
+struct Target {
     std::string_view name;
-    const char* caption;
-    std::string_view state;  // "" for a building that does not leave
-    double x, y;
-    std::uint32_t colour;
+    bool inTaskBar;
+    std::string_view state;  // the state a leaving row sets
+    Route route;
 };
 
-constexpr std::array<Building, 8> BUILDINGS{{
-    {mainScreen::CHARACTER_SELECT, "Dolls", "playerSelectScreen", 190, 300, 0x8E24AA},
-    {mainScreen::STYLING_SALON, "Make-up", "makeupScreen", 450, 300, 0xD81B60},
-    {mainScreen::DRESS_SALON, "Dresses", "dressupScreen", 190, 470, 0xC2185B},
-    {mainScreen::HAIR_SALON, "Hair", "cleanupScreen", 450, 470, 0x00897B},
-    {mainScreen::PHOTO_SALON, "Photo", "photoScreen", 190, 640, 0x5E35B1},
-    {mainScreen::MUSIC_FLOOR, "Music floor", "MiniGameScreen", 450, 640, 0xF57C00},
-    {mainScreen::STORE_BUTTON, "Store", "", 190, 810, 0xFF8F00},
-    {mainScreen::PROMO_BUTTON, "Billboard", "", 450, 810, 0x1E88E5},
+// Hit-test order: the first row the pointer hits wins.
+constexpr std::array<Target, 10> TARGETS{{
+    {mainScreen::STYLING_SALON, false, mainScreen::MAKEUP_SCREEN, Route::Leave},
+    {mainScreen::STORE_BUTTON, false, "", Route::Store},
+    {mainScreen::PROMO_BUTTON, false, "", Route::Promo},
+    {mainScreen::HAIR_SALON, false, mainScreen::CLEANUP_SCREEN, Route::Leave},
+    {mainScreen::DRESS_SALON, false, mainScreen::DRESSUP_SCREEN, Route::Leave},
+    {mainScreen::PHOTO_SALON, false, mainScreen::PHOTO_SCREEN, Route::Leave},
+    {mainScreen::CHARACTER_SELECT, false, mainScreen::PLAYER_SELECT_SCREEN, Route::Leave},
+    {mainScreen::MUSIC_FLOOR, false, mainScreen::MINI_GAME_SCREEN, Route::Leave},
+    {mainScreen::HIT_BARA_BTN, true, "", Route::TaskBar},
+    {mainScreen::INFO_BTN, true, "", Route::Info},
 }};
 
-// The hub operation for the state a building leaves to.
+// The hub operation that builds the screen a state leaves to.
 std::string_view hubOperation(std::string_view state) {
-    if (state == "playerSelectScreen") return "addPlayerSelect";
-    if (state == "cleanupScreen") return "addCleanupScreen";
-    if (state == "dressupScreen" || state == "makeupScreen") return "addDressupScreen";
-    if (state == "photoScreen") return "addPhotoScreen";
-    if (state == "MiniGameScreen") return "addMusicFloorScreen";
-    return "";
+    if (state == mainScreen::PLAYER_SELECT_SCREEN) return mainScreen::ADD_PLAYER_SELECT;
+    if (state == mainScreen::CLEANUP_SCREEN) return mainScreen::ADD_CLEANUP_SCREEN;
+    if (state == mainScreen::DRESSUP_SCREEN || state == mainScreen::MAKEUP_SCREEN) return mainScreen::ADD_DRESSUP_SCREEN;
+    if (state == mainScreen::PHOTO_SCREEN) return mainScreen::ADD_PHOTO_SCREEN;
+    if (state == mainScreen::MINI_GAME_SCREEN) return mainScreen::ADD_MUSIC_FLOOR_SCREEN;
+    return {};
 }
 
-std::shared_ptr<platform::TextField> caption(const std::string& text, double x, double y, double w, double size,
-                                             std::uint32_t colour) {
-    auto field = platform::make<platform::TextField>();
-    platform::TextFormat format;
-    format.size = size;
-    format.bold = true;
-    format.color = colour;
-    format.align = platform::TextAlign::Center;
-    field->setDefaultTextFormat(format);
-    field->setFieldSize(w, size * 1.5);
-    field->moveTo(x, y);
-    field->setText(text);
-    field->setMouseEnabled(false);
-    field->setSelectable(false);
-    return field;
-}
-
-std::shared_ptr<platform::Sprite> box(std::string_view name, const std::string& text, double x, double y, double w,
-                                      double h, std::uint32_t colour) {
-    auto b = platform::make<platform::Sprite>();
-    b->setName(std::string(name));
-    b->graphics().lineStyle(4, 0xFFFFFF);
-    b->graphics().beginFill(colour);
-    b->graphics().drawRoundRect(0, 0, w, h, 30);
-    b->moveTo(x, y);
-    b->setButtonMode(true);
-    b->addChild(caption(text, 0, h / 2 - 22, w, 32, 0xFFFFFF));
-    return b;
+template <class T>
+std::shared_ptr<T> placed(const DisplayObjectContainer* parent, std::string_view name) {
+    return parent ? platform::child<T>(*parent, name) : nullptr;
 }
 
 }  // namespace
 
+// ---- creation ----
+
 mainScreen::mainScreen() {
-    setName("villageScreen");
+    platform::Library::current().buildInto(*this, SYMBOL);
+    setName(std::string(INSTANCE_NAME));
+    noIgniter_ = platform::make<platform::Object>();
+    noIgniter_->extras()[std::string(FIRST_TIME)] = Value(true);
+
+    container_ = platform::child<DisplayObjectContainer>(*this, CONTAINER_MC);
+    slideMask_ = platform::child<DisplayObject>(*this, SLIDE_MASK_MC);
+    taskBar_ = platform::child<DisplayObjectContainer>(*this, TASK_BAR);
+    infoScreen_ = platform::child<DisplayObjectContainer>(*this, INFO_SCREEN);
+    giftText_ = placed<platform::TextField>(container_.get(), GIFT_TEXT);
+    tasksText_ = placed<platform::TextField>(taskBar_.get(), TASKS_TXT);
+    bar_ = placed<DisplayObject>(taskBar_.get(), BARA_ELEMENTE);
+    taskBadge_ = placed<DisplayObject>(taskBar_.get(), TASK_NUMBER_BTN);
+    if (auto badge = std::dynamic_pointer_cast<DisplayObjectContainer>(taskBadge_)) {
+        tasksLeftText_ = platform::child<platform::TextField>(*badge, TASKS_LEFT_TXT);
+    }
+
     Repository::GAME_STATE = std::string(VILLAGE_SCREEN);
-    graphics().beginFill(0x7CB342);
-    graphics().drawRect(-400, -400, 1520, 2080);
-    graphics().beginFill(0x81D4FA);
-    graphics().drawRect(-400, -400, 1520, 640);
-    addChild(caption("VILLAGE", 0, 1000, 720, 56, 0xFFFFFF));
-    addChild(caption("(stand-in)", 0, 1090, 720, 30, 0xFFFFFF));
-
-    container_ = platform::make<platform::Sprite>();
-    container_->setName(std::string(CONTAINER_MC));
-    for (const auto& b : BUILDINGS) container_->addChild(box(b.name, b.caption, b.x, b.y, 230, 140, b.colour));
-    giftText_ = caption("0", 560, 960, 140, 40, 0xFFEB3B);
-    giftText_->setName(std::string(GIFT_TEXT));
-    container_->addChild(giftText_);
-    addChild(container_);
-    container_->addEventListener(MouseEvent::CLICK, platform::listener(this, &mainScreen::onBuildingClick));
-
-    auto bar = platform::make<platform::Sprite>();
-    bar->setName(std::string(TASK_BAR));
-    bar->graphics().beginFill(0x000000, 0.4);
-    bar->graphics().drawRoundRect(170, 40, 380, 90, 40);
-    tasksText_ = caption("", 170, 62, 380, 36, 0xFFFFFF);
-    tasksText_->setName(std::string(TASKS_TXT));
-    bar->addChild(tasksText_);
-    auto badge = platform::make<platform::Sprite>();
-    badge->setName(std::string(TASK_NUMBER_BTN));
-    badge->graphics().beginFill(0xE53935);
-    badge->graphics().drawCircle(560, 60, 30);
-    tasksLeftText_ = caption("", 530, 40, 60, 30, 0xFFFFFF);
-    tasksLeftText_->setName(std::string(TASKS_LEFT_TXT));
-    badge->addChild(tasksLeftText_);
-    bar->addChild(badge);
-    taskBadge_ = badge;
-    addChild(bar);
+    if (auto doll = placed<DisplayObjectContainer>(container_.get(), CHARACTER_SELECT)) {
+        if (auto fete = platform::child<platform::MovieClip>(*doll, FETE)) fete->gotoAndStop(Value(Repository::persSelected));
+    }
 
     if (auto art = platform::Library::current().create(MORE_GAMES_SYMBOL)) moreGamesBtn = art;
-    else moreGamesBtn = box(MORE_GAMES_BTN, "More", -60, -40, 120, 80, 0x3366CC);
+    else moreGamesBtn = platform::make<platform::MovieClip>();
     moreGamesBtn->setName(std::string(MORE_GAMES_BTN));
     if (platform::Library::current().has(com::utils::menuButtons::SYMBOL)) {
         menuButoane = platform::make<com::utils::menuButtons>();
@@ -132,7 +111,15 @@ mainScreen::mainScreen() {
 
 mainScreen::~mainScreen() = default;
 
-void mainScreen::addIgniter(std::shared_ptr<platform::Object> hub) { igniter_ = hub; }
+void mainScreen::addIgniter(std::shared_ptr<platform::Object> hub) {
+    igniter_ = hub;
+    if (!hub) noIgniter_ = platform::make<platform::Object>();  // an empty object: no sweep, no operations
+}
+
+std::shared_ptr<platform::Object> mainScreen::igniter() const {
+    if (auto hub = igniter_.lock()) return hub;
+    return noIgniter_;
+}
 
 platform::Value mainScreen::igniterCall(std::string_view name, const platform::List& args) {
     auto hub = igniter_.lock();
@@ -143,58 +130,218 @@ platform::Value mainScreen::igniterCall(std::string_view name, const platform::L
     return hub->callMethod(name, args);
 }
 
+// ---- set-up ----
+
 void mainScreen::onAddedToStage() {
-    if (setUp_) return;
+    if (setUp_ || destroyed_) return;
     setUp_ = true;
     removeEventListener(platform::Event::ADDED_TO_STAGE, platform::listener(this, &mainScreen::onAddedToStage));
-    resetBarData();
-    giftText_->setText(std::to_string(DocumentClass::myGifts ? DocumentClass::myGifts->getGifts() : 0));
-    auto hub = igniter_.lock();
-    const bool first = hub ? hub->getProperty(FIRST_TIME).value_or(platform::Value(true)).toBool() : true;
-    if (first) {
-        if (hub) hub->setProperty(FIRST_TIME, platform::Value(false));
-    } else {
-        igniterCall("enterVillageTime");
+
+    // 1. The drag-to-pan controller over the panorama.
+    slideControll = platform::make<trelk::wit::SlideController>(slideMask_, platform::List{Value(container_)});
+    slideControll->SLIDE_LIMIT_X = MAX_X_SLIDE;
+    slideControll->lock_y = true;
+    slideControll->start();
+
+    // 2. Info panel, task bar, gift counter.
+    if (infoScreen_) {
+        infoScreen_->setVisible(false);
+        infoScreen_->setMouseEnabled(false);
+        infoScreen_->setMouseChildren(false);
     }
-    moreGamesBtn->moveTo(648, 210);
+    resetBarData();
+    refreshGiftText();
+
+    // 3. The first village of the run sweeps; every later one plays its entry sound.
+    auto hub = igniter();
+    const bool first = hub->getProperty(FIRST_TIME).value_or(Value(false)).toBool();
+    if (first) {
+        hub->setProperty(FIRST_TIME, Value(false));
+        startSweep();
+    } else {
+        igniterCall(ENTER_VILLAGE_TIME);
+    }
+
+    // 4. Decoration takes no input; the panorama answers the controller's taps.
+    if (container_) {
+        if (auto stroke = platform::child<DisplayObject>(*container_, STROKE)) {
+            stroke->setMouseEnabled(false);
+            if (auto box = std::dynamic_pointer_cast<DisplayObjectContainer>(stroke)) box->setMouseChildren(false);
+        }
+        std::weak_ptr<platform::Object> weak = weak_from_this();
+        container_->defineMethod(std::string(trelk::wit::SlideController::ON_SLIDER_CLICK), [weak](const platform::List&) {
+            if (auto self = std::dynamic_pointer_cast<mainScreen>(weak.lock())) self->onSliderClick();
+            return Value();
+        });
+    }
+
+    // 5. More Games button, then the menu; the panorama itself takes no input.
+    if (menuButoane) menuButoane->moveTo(MENU_X, MENU_Y);
+    moreGamesBtn->moveTo(MORE_GAMES_X, MORE_GAMES_Y);
     moreGamesBtn->addEventListener(MouseEvent::CLICK, platform::listener(this, &mainScreen::onMoreGames));
     addChild(moreGamesBtn);
     if (menuButoane) {
-        menuButoane->moveTo(72, 506);
         addChild(menuButoane);
         if (auto back = menuButoane->backBtn()) back->setVisible(false);
     }
+    if (container_) {
+        container_->setMouseEnabled(false);
+        container_->setMouseChildren(false);
+    }
+    // The menu's store panel is a child of this screen: its leaving refreshes the counters.
+    addEventListener(platform::Event::REMOVED, platform::listener(this, &mainScreen::onChildRemoved));
     // The opening transition stays above the village's own children.
     if (transition_mc && transition_mc->parent() == this) addChild(transition_mc);
 }
 
+void mainScreen::startSweep() {
+    if (!slideControll || !container_) return;
+    sweeping_ = true;
+    slideControll->enabled = false;
+    auto& animator = *slideControll->animator;
+    const Value linear = trelk::wit::Easing::value(&trelk::wit::Easing::normal);
+    auto out = animator.create(container_.get(), SWEEP_OUT_MS, Value::record({{"x", MAX_X_SLIDE}}),
+                               Value::record({{"ease", linear}}));
+    std::weak_ptr<platform::Object> weak = weak_from_this();
+    const Value done(platform::Function([weak](const platform::List&) {
+        if (auto self = std::dynamic_pointer_cast<mainScreen>(weak.lock())) self->endSweep();
+        return Value();
+    }));
+    auto back = animator.create(container_.get(), SWEEP_BACK_MS, Value::record({{"x", 0.0}}),
+                                Value::record({{"ease", linear}, {"endFunction", done}}));
+    out->setLink(back);
+    animator.enlist(out);
+}
+
+void mainScreen::endSweep() {
+    sweeping_ = false;
+    if (destroyed_ || !slideControll) return;
+    slideControll->enabled = true;
+}
+
+// ---- the panorama's taps ----
+
+bool mainScreen::hits(const std::shared_ptr<DisplayObject>& target, double x, double y) const {
+    return target && target->hitTestPoint(x, y);
+}
+
+void mainScreen::onSliderClick() {
+    if (destroyed_ || leaving_) return;
+    auto* s = stage();
+    if (!s) return;
+    const double x = s->mouseX();
+    const double y = s->mouseY();
+
+    if (infoShown()) {
+        if (hits(placed<DisplayObject>(infoScreen_.get(), BG_INFO), x, y)) closeInfo();
+        return;
+    }
+    for (const auto& t : TARGETS) {
+        auto target = placed<DisplayObject>(t.inTaskBar ? taskBar_.get() : container_.get(), t.name);
+        if (!hits(target, x, y)) continue;
+        switch (t.route) {
+            case Route::Leave: leaveTo(t.state); break;
+            case Route::Store: igniterCall(OPEN_STORE_PANEL); break;
+            case Route::Promo: igniterCall(SHOW_MORE_GAMES_FOR_ME); break;
+            case Route::TaskBar: onTaskBarTap(); break;
+            case Route::Info: openInfo(); break;
+        }
+        return;
+    }
+}
+
+void mainScreen::onMoreGames() {
+    if (destroyed_) return;
+    igniterCall(SHOW_MORE_GAMES_FOR_ME);
+}
+
+// ---- task bar ----
+
 void mainScreen::resetBarData() {
-    int total = 0;
-    if (DocumentClass::myCookieElements) total = DocumentClass::myCookieElements->countOf(com::utils::elementsCookie::TOTAL_UNBLOCKED_PRIZES);
-    tasksText_->setText(std::to_string(total) + "/" + std::to_string(Repository::totalElements));
-    auto left = DocumentClass::myGifts ? DocumentClass::myGifts->getTasksNumber() : std::nullopt;
+    const int total = DocumentClass::myCookieElements
+                          ? DocumentClass::myCookieElements->countOf(com::utils::elementsCookie::TOTAL_UNBLOCKED_PRIZES)
+                          : 0;
+    if (tasksText_) tasksText_->setText(std::to_string(total) + std::string(SEPARATOR) + std::to_string(Repository::totalElements));
+    if (bar_) bar_->setScaleX(std::clamp(static_cast<double>(total) / Repository::totalElements, 0.0, 1.0));
+    const auto left = DocumentClass::myGifts ? DocumentClass::myGifts->getTasksNumber() : std::nullopt;
+    if (!taskBadge_) return;
     if (left) {
+        // A failed count hid the badge: a good one brings it back.
         taskBadge_->setVisible(true);
-        tasksLeftText_->setText(std::to_string(*left));
+        if (tasksLeftText_) tasksLeftText_->setText(std::to_string(*left));
     } else {
         taskBadge_->setVisible(false);
     }
 }
 
-void mainScreen::onMoreGames() { igniterCall("showMoreGamesForMe"); }
+void mainScreen::refreshGiftText() {
+    if (giftText_) giftText_->setText(std::to_string(DocumentClass::myGifts ? DocumentClass::myGifts->getGifts() : 0));
+}
 
-void mainScreen::onBuildingClick(platform::Event& event) {
-    if (leaving_ || destroyed_) return;
-    for (auto* target = event.targetAs<platform::DisplayObject>(); target && target != container_.get(); target = target->parent()) {
-        for (const auto& b : BUILDINGS) {
-            if (target->name() != b.name) continue;
-            if (b.name == STORE_BUTTON) igniterCall("openStorePanel");
-            else if (b.name == PROMO_BUTTON) igniterCall("showMoreGamesForMe");
-            else leaveTo(b.state);
-            return;
+void mainScreen::onTaskBarTap() {
+    resetBarData();
+    auto gifts = DocumentClass::myGifts;
+    if (!gifts) return;
+    const auto left = gifts->getTasksNumber();
+    if (left && *left == 0) {
+        if (!waitingForTimeLeft_) {
+            waitingForTimeLeft_ = true;
+            gifts->addEventListener(TIME_LEFT_UPDATE, platform::listener(this, &mainScreen::onTimeLeftUpdate));
         }
+        gifts->getTimeLeft();
+    } else {
+        gifts->showTaskPanel();
     }
 }
+
+void mainScreen::onTimeLeftUpdate() {
+    if (destroyed_) return;
+    codeIgniter::hideBanner();
+    waitingForTimeLeft_ = false;
+    auto gifts = DocumentClass::myGifts;
+    if (gifts) gifts->removeEventListener(TIME_LEFT_UPDATE, platform::listener(this, &mainScreen::onTimeLeftUpdate));
+    if (alertPannel || !gifts) return;
+    std::weak_ptr<platform::Object> weak = weak_from_this();
+    alertPannel = platform::make<AlertPannel>(gifts->HOURS_LEFT, gifts->MINUTES_LEFT, gifts->SECOUNDS_LEFT, [weak] {
+        if (auto self = std::dynamic_pointer_cast<mainScreen>(weak.lock())) self->closeAlert();
+    });
+    addChild(alertPannel);
+}
+
+void mainScreen::closeAlert() {
+    if (!alertPannel) return;
+    codeIgniter::showBanner();
+    // The panel is calling back from inside itself: it stays alive until the next one.
+    retiredPannel_ = std::move(alertPannel);
+    alertPannel.reset();
+    if (retiredPannel_->parent() == this) removeChild(retiredPannel_);
+}
+
+// ---- info panel ----
+
+bool mainScreen::infoShown() const { return infoScreen_ && infoScreen_->visible(); }
+
+void mainScreen::openInfo() {
+    if (!infoScreen_) return;
+    codeIgniter::hideBanner();
+    Repository::GAME_STATE = std::string(INFO_PANNEL);
+    FxSound::PlaySound(std::string(BUTTON_SOUND), 1);
+    infoScreen_->setVisible(true);
+    infoScreen_->setMouseEnabled(true);
+    infoScreen_->setMouseChildren(true);
+}
+
+void mainScreen::closeInfo() {
+    if (!infoScreen_) return;
+    codeIgniter::showBanner();
+    infoScreen_->setVisible(false);
+    infoScreen_->setMouseEnabled(false);
+    infoScreen_->setMouseChildren(false);
+    Repository::GAME_STATE = std::string(VILLAGE_SCREEN);
+    FxSound::PlaySound(std::string(BUTTON_SOUND), 1);
+}
+
+// ---- leaving ----
 
 void mainScreen::leaveTo(std::string_view state) {
     Repository::GAME_STATE = std::string(state);
@@ -204,33 +351,66 @@ void mainScreen::leaveTo(std::string_view state) {
 void mainScreen::playTransition() {
     if (leaving_ || destroyed_) return;
     leaving_ = true;
-    igniterCall("exitVillageTime");
+    leavingTo_ = Repository::GAME_STATE;
+    igniterCall(EXIT_VILLAGE_TIME);
+    if (slideControll) slideControll->lockButtons = true;
     if (transition_mc) transition_mc->removeEventListener(CLOSED, platform::listener(this, &mainScreen::onClosed));
     transition_mc = platform::make<tranzitionAnim>();
-    transition_mc->setName("transition_mc");
+    transition_mc->setName(std::string(TRANSITION_MC));
     addChild(transition_mc);
     transition_mc->addEventListener(CLOSED, platform::listener(this, &mainScreen::onClosed));
-    transition_mc->gotoAndPlay(platform::Value(std::string(CLOSE)));
+    transition_mc->gotoAndPlay(Value(std::string(CLOSE)));
 }
 
 void mainScreen::onClosed() {
     if (destroyed_) return;
-    const auto operation = hubOperation(Repository::GAME_STATE);
+    if (transition_mc) transition_mc->removeEventListener(CLOSED, platform::listener(this, &mainScreen::onClosed));
+    // A panel opened over the closing transition (a claimed reward, the menu's store) changes
+    // the state in force; the village still goes where it was leaving to.
+    auto operation = hubOperation(Repository::GAME_STATE);
+    if (operation.empty()) operation = hubOperation(leavingTo_);
     if (!operation.empty()) igniterCall(operation);
     destroyVillage();
 }
+
+void mainScreen::onChildRemoved(platform::Event& event) {
+    if (destroyed_) return;
+    auto* panel = event.targetAs<shopScreen>();
+    if (!panel || panel->parent() != this) return;
+    resetBarData();
+    refreshGiftText();
+}
+
+// ---- teardown ----
 
 void mainScreen::destroyVillage() {
     if (destroyed_) return;
     destroyed_ = true;
     auto keep = self();  // the hub drops its reference below
-    igniterCall("destroyVillage");
+    igniterCall(DESTROY_VILLAGE);
+    removeEventListener(platform::Event::ADDED_TO_STAGE, platform::listener(this, &mainScreen::onAddedToStage));
+    removeEventListener(platform::Event::REMOVED, platform::listener(this, &mainScreen::onChildRemoved));
+    if (slideControll) {
+        slideControll->destroy();
+        // The sweep and the pan's follow tweens end with the village, also mid-sweep.
+        slideControll->animator->flush();
+        sweeping_ = false;
+    }
     platform::Tween::killTweensOfSubtree(*this);
-    container_->removeEventListener(MouseEvent::CLICK, platform::listener(this, &mainScreen::onBuildingClick));
     moreGamesBtn->removeEventListener(MouseEvent::CLICK, platform::listener(this, &mainScreen::onMoreGames));
+    if (waitingForTimeLeft_ && DocumentClass::myGifts) {
+        DocumentClass::myGifts->removeEventListener(TIME_LEFT_UPDATE, platform::listener(this, &mainScreen::onTimeLeftUpdate));
+    }
+    waitingForTimeLeft_ = false;
     if (transition_mc) {
         transition_mc->removeEventListener(CLOSED, platform::listener(this, &mainScreen::onClosed));
         transition_mc->stop();
+    }
+    // Off the stage the panel stops its count without calling back.
+    if (alertPannel) {
+        auto panel = std::move(alertPannel);
+        alertPannel.reset();
+        if (panel->parent() == this) removeChild(panel);
     }
     auto menu = Repository::CURRENT_MENU.lock();
     if (menu && contains(menu.get())) Repository::CURRENT_MENU.reset();

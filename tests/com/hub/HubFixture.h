@@ -40,6 +40,7 @@ protected:
         hub()->addVillage();
         hub()->destroyIntro();
         game->frames(2);
+        game->advance(4600);  // the first visit's sweep ignores taps on the panorama
     }
     // From the village through a building, until the new screen has fully opened.
     void throughBuilding(const std::string& building) {
