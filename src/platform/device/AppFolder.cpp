@@ -18,14 +18,24 @@ AppFolder& AppFolder::current() {
     return f;
 }
 
-std::string AppFolder::defaultRoot() {
+namespace {
+fs::path besideExecutable(const char* name) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path beside = exe.parent_path() / "assets";
-        if (fs::is_directory(beside, ec)) return beside.string();
-    }
-    return std::string(ZZ_SOURCE_DIR) + "/assets";
+    if (ec) return {};
+    fs::path beside = exe.parent_path() / name;
+    return fs::is_directory(beside, ec) ? beside : fs::path();
+}
+}  // namespace
+
+std::string AppFolder::defaultRoot() {
+    fs::path app = besideExecutable("app");
+    return app.empty() ? defaultAssetsDir() : app.string();
+}
+
+std::string AppFolder::defaultAssetsDir() {
+    fs::path assets = besideExecutable("assets");
+    return assets.empty() ? std::string(ZZ_SOURCE_DIR) + "/assets" : assets.string();
 }
 
 void AppFolder::setRoot(const std::string& path) {

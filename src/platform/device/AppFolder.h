@@ -15,10 +15,13 @@ public:
 
     [[nodiscard]] static AppFolder& current();
 
-    // The root: a setting, else the assets folder beside the executable, else the build tree's.
+    // The root: a setting, else the "app" folder the build writes beside the executable
+    // (pictures made at build time), else the assets folder.
     void setRoot(const std::string& path);
     [[nodiscard]] const std::string& root() const { return root_; }
     [[nodiscard]] static std::string defaultRoot();
+    // The assets folder beside the executable, else the source tree's.
+    [[nodiscard]] static std::string defaultAssetsDir();
 
     // The absolute path of a relative one inside the root; none for anything that would leave it.
     [[nodiscard]] std::optional<std::string> resolve(const std::string& relative) const;

@@ -98,8 +98,7 @@ const std::string& Runtime::dataDir() {
     return dataDir_;
 }
 
-// The installed application folder is the assets folder.
-std::string Runtime::defaultAssetsDir() { return AppFolder::defaultRoot(); }
+std::string Runtime::defaultAssetsDir() { return AppFolder::defaultAssetsDir(); }
 
 std::string Runtime::defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");

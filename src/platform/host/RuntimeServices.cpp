@@ -47,7 +47,7 @@ void RuntimeServices::install(Runtime& runtime, bool audible) {
     LocalNotifications::reset(data, true);
     Gallery::setCurrent(std::make_shared<FolderGallery>(Gallery::defaultFolder()));
     const std::string appFolder = settings.get(Settings::APP_FOLDER);
-    AppFolder::current().setRoot(appFolder.empty() ? runtime.assetsDir() : appFolder);
+    AppFolder::current().setRoot(appFolder.empty() ? AppFolder::defaultRoot() : appFolder);
 
     HttpClient::shared().setExecutor(runtime.executor());
     HttpClient::shared().setOffline(settings.flag(Settings::OFFLINE));
