@@ -224,7 +224,7 @@ const Palette& taskPalette(const std::string& task) {
 }
 
 std::string taskTitle(const std::string& task) {
-    if (task == "styling") return "Dress Up";
+    if (task == "styling") return "Make-up";
     if (task == "hair") return "Hair Salon";
     if (task == "fabdresses") return "Fab Dresses";
     if (task == "photo") return "Photo Studio";
