@@ -1,5 +1,7 @@
 #include "codeIgniter.h"
 
+#include "com/sounds/SoundSwitch.h"
+
 
 #include "DocumentClass.h"
 #include "ads/adManager.h"
@@ -562,8 +564,7 @@ void codeIgniter::onDeactivate() {
     paused_ = true;
     Repository::FX_VOLUME = 0;
     Repository::MUSIC_VOLUME = 0;
-    FxSound::SetVolume(Repository::FX_VOLUME);
-    MusicSound::SetVolume(Repository::MUSIC_VOLUME);
+    com::sounds::SoundSwitch::apply();
 }
 
 void codeIgniter::onActivate() {
@@ -575,8 +576,7 @@ void codeIgniter::onActivate() {
         Repository::FX_VOLUME = 0;
         Repository::MUSIC_VOLUME = 0;
     }
-    FxSound::SetVolume(Repository::FX_VOLUME);
-    MusicSound::SetVolume(Repository::MUSIC_VOLUME);
+    com::sounds::SoundSwitch::apply();
 }
 
 // ---- gift system events ----

@@ -1,5 +1,7 @@
 #include "com/screens/introScreen.h"
 
+#include "com/sounds/SoundSwitch.h"
+
 #include <array>
 
 #include "DocumentClass.h"
@@ -159,16 +161,8 @@ void introScreen::showSoundFrame() {
 }
 
 void introScreen::toggleSound() {
-    if (Repository::FX_VOLUME == 0) {
-        Repository::FX_VOLUME = 1;
-        Repository::MUSIC_VOLUME = 0.3;
-    } else {
-        Repository::FX_VOLUME = 0;
-        Repository::MUSIC_VOLUME = 0;
-    }
+    com::sounds::SoundSwitch::toggle();
     showSoundFrame();
-    com::sounds::FxSound::SetVolume(Repository::FX_VOLUME);
-    com::sounds::MusicSound::SetVolume(Repository::MUSIC_VOLUME);
 }
 
 void introScreen::destroyIntroScreen() {

@@ -1,5 +1,7 @@
 #include "com/utils/menuButtons.h"
 
+#include "com/sounds/SoundSwitch.h"
+
 #include "codeIgniter.h"
 #include "com/data/Repository.h"
 #include "com/screens/shopScreen.h"
@@ -140,16 +142,8 @@ void menuButtons::showSoundFrame() {
 }
 
 void menuButtons::onSoundTap(Event&) {
-    if (Repository::FX_VOLUME == 0) {
-        Repository::FX_VOLUME = 1;
-        Repository::MUSIC_VOLUME = 0.3;
-    } else {
-        Repository::FX_VOLUME = 0;
-        Repository::MUSIC_VOLUME = 0;
-    }
+    com::sounds::SoundSwitch::toggle();
     showSoundFrame();
-    com::sounds::FxSound::SetVolume(Repository::FX_VOLUME);
-    com::sounds::MusicSound::SetVolume(Repository::MUSIC_VOLUME);
 }
 
 void menuButtons::onRateTap(Event&) { (void)platform::LinkOpener::current().open(RATE_URL); }
