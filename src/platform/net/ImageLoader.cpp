@@ -2,6 +2,7 @@
 
 #include "platform/net/IOErrorEvent.h"
 #include "platform/net/ProgressEvent.h"
+#include "platform/net/SecurityErrorEvent.h"
 
 namespace platform {
 
@@ -35,7 +36,7 @@ void ImageLoader::load(const std::string& url) {
         loader_.reset();
         fail(e.text(), e.errorID());
     }));
-    loader_->addEventListener("securityError", Listener([this, mine, life] {
+    loader_->addEventListener(SecurityErrorEvent::SECURITY_ERROR, Listener([this, mine, life] {
         auto l = mine.lock();
         if (life.expired() || !l || l != loader_) return;
         auto keep = weak_from_this().lock();
