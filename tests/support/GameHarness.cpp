@@ -21,82 +21,24 @@
 #include "com/utils/CustomSliderVertical.h"
 #include "com/sounds/FxSound.h"
 #include "com/sounds/MusicSound.h"
-#if __has_include("DocumentClass.h")
 #include "DocumentClass.h"
-#define ZZ_HARNESS_DOCUMENT 1
-#endif
-#if __has_include("codeIgniter.h")
 #include "codeIgniter.h"
-#define ZZ_HARNESS_HUB 1
-#endif
-#if __has_include("tranzitionAnim.h")
 #include "tranzitionAnim.h"
-#define ZZ_HARNESS_TRANSITION 1
-#endif
-#if __has_include("gift_system/Gifts_Manager.h")
 #include "gift_system/Gifts_Manager.h"
-#define ZZ_HARNESS_GIFTS 1
-#endif
-#if __has_include("ads/adManager.h")
 #include "ads/adManager.h"
-#define ZZ_HARNESS_ADS 1
-#endif
-#if __has_include("more_games/CrossPromotion.h")
 #include "more_games/CrossPromotion.h"
-#define ZZ_HARNESS_PROMOTION 1
-#endif
-#if __has_include("vorra_store/VORRAStore.h")
 #include "vorra_store/VORRAStore.h"
-#define ZZ_HARNESS_VORRA 1
-#endif
-#if __has_include("com/utils/menuButtons.h")
 #include "com/utils/menuButtons.h"
-#define ZZ_HARNESS_MENU 1
-#endif
-#if __has_include("com/utils/saveJpg.h")
 #include "com/utils/saveJpg.h"
-#define ZZ_HARNESS_SAVE_JPG 1
-#endif
-#if __has_include("com/utils/MouseTrailer.h")
 #include "com/utils/MouseTrailer.h"
-#define ZZ_HARNESS_TRAIL_UTILS 1
-#endif
-#if __has_include("com/particleEffect/MouseTrailer.h")
-#include "com/particleEffect/MouseTrailer.h"
-#define ZZ_HARNESS_TRAIL_PARTICLES 1
-#endif
-#if __has_include("com/screens/introScreen.h")
 #include "com/screens/introScreen.h"
-#define ZZ_HARNESS_INTRO 1
-#endif
-#if __has_include("com/screens/playerSelectScreen.h")
 #include "com/screens/playerSelectScreen.h"
-#define ZZ_HARNESS_PLAYER_SELECT 1
-#endif
-#if __has_include("com/screens/mainScreen.h")
 #include "com/screens/mainScreen.h"
-#define ZZ_HARNESS_VILLAGE 1
-#endif
-#if __has_include("com/screens/dressupScreen.h")
 #include "com/screens/dressupScreen.h"
-#define ZZ_HARNESS_DRESSUP 1
-#endif
-#if __has_include("com/screens/cleanupScreen.h")
 #include "com/screens/cleanupScreen.h"
-#define ZZ_HARNESS_CLEANUP 1
-#endif
-#if __has_include("com/screens/photoScreen.h")
 #include "com/screens/photoScreen.h"
-#define ZZ_HARNESS_PHOTO 1
-#endif
-#if __has_include("com/screens/simonGameScreen.h")
 #include "com/screens/simonGameScreen.h"
-#define ZZ_HARNESS_SIMON 1
-#endif
-#if __has_include("com/screens/shopScreen.h")
 #include "com/screens/shopScreen.h"
-#define ZZ_HARNESS_SHOP 1
-#endif
 
 namespace fs = std::filesystem;
 
@@ -179,63 +121,24 @@ void GameHarness::resetStatics() {
     resetClass<com::sounds::FxSound>();
     resetClass<com::sounds::MusicSound>();
     com::utils::CustomSliderVertical::resetStatics();
-#ifdef ZZ_HARNESS_DOCUMENT
     resetClass<DocumentClass>();
-#endif
-#ifdef ZZ_HARNESS_HUB
     resetClass<codeIgniter>();
-#endif
-#ifdef ZZ_HARNESS_TRANSITION
     resetClass<tranzitionAnim>();
-#endif
-#ifdef ZZ_HARNESS_GIFTS
     resetClass<gift_system::Gifts_Manager>();
-#endif
-#ifdef ZZ_HARNESS_ADS
     resetClass<ads::adManager>();
-#endif
-#ifdef ZZ_HARNESS_PROMOTION
     resetClass<more_games::CrossPromotion>();
-#endif
-#ifdef ZZ_HARNESS_VORRA
     resetClass<vorra_store::VORRAStore>();
-#endif
-#ifdef ZZ_HARNESS_MENU
     resetClass<com::utils::menuButtons>();
-#endif
-#ifdef ZZ_HARNESS_SAVE_JPG
     resetClass<com::utils::saveJpg>();
-#endif
-#ifdef ZZ_HARNESS_TRAIL_UTILS
     resetClass<com::utils::MouseTrailer>();
-#endif
-#ifdef ZZ_HARNESS_TRAIL_PARTICLES
-    resetClass<com::particleEffect::MouseTrailer>();
-#endif
-#ifdef ZZ_HARNESS_INTRO
     resetClass<com::screens::introScreen>();
-#endif
-#ifdef ZZ_HARNESS_PLAYER_SELECT
     resetClass<com::screens::playerSelectScreen>();
-#endif
-#ifdef ZZ_HARNESS_VILLAGE
     resetClass<com::screens::mainScreen>();
-#endif
-#ifdef ZZ_HARNESS_DRESSUP
     resetClass<com::screens::dressupScreen>();
-#endif
-#ifdef ZZ_HARNESS_CLEANUP
     resetClass<com::screens::cleanupScreen>();
-#endif
-#ifdef ZZ_HARNESS_PHOTO
     resetClass<com::screens::photoScreen>();
-#endif
-#ifdef ZZ_HARNESS_SIMON
     resetClass<com::screens::simonGameScreen>();
-#endif
-#ifdef ZZ_HARNESS_SHOP
     resetClass<com::screens::shopScreen>();
-#endif
 }
 
 void GameHarness::boot() {
@@ -272,10 +175,8 @@ void GameHarness::boot() {
 }
 
 void GameHarness::buildDocument() {
-#ifdef ZZ_HARNESS_DOCUMENT
     auto document = platform::make<DocumentClass>();
     host_->stage().addChildAt(document, 0);
-#endif
 }
 
 void GameHarness::shutdown() {
