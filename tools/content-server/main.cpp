@@ -8,6 +8,7 @@
 //   /dailyreward/date_v2.php         local time "HH/MM/SS/DD/MM/YYYY": every field zero-padded to two
 //                                    digits, the year to four, the month counted 1-12
 //   POST /__clock?offset=SECONDS     sets the offset; answers the new offset
+//   POST /__clock?hold=1 (hold=0)    holds the time answers until released (at most a minute)
 // With --test-routes (used by the runtime's tests): /__test/status?code=N, /__test/redirect?to=URL[&hops=N],
 // /__test/bytes?n=N[&chunked=1], /__test/slow?ms=N (answers after N ms, or at once on shutdown).
 
@@ -47,6 +48,7 @@ constexpr std::size_t MAX_HEAD_BYTES = 16 * 1024;
 constexpr std::size_t MAX_BODY_BYTES = 1024 * 1024;
 constexpr std::size_t MAX_TEST_BYTES = 256u * 1024 * 1024;
 constexpr int READ_LIMIT_MS = 10000;
+constexpr int HOLD_LIMIT_MS = 60000;
 
 constexpr std::string_view BUILT_IN_PAGE =
     "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>content-server</title></head>\n"
@@ -323,8 +325,14 @@ private:
     Response route(const Request& req) {
         if (req.path == "/__clock") return clockRoute(req);
         if (req.method != "GET" && req.method != "HEAD") return {405, "text/plain; charset=utf-8", "method not allowed\n"};
-        if (req.path == "/dailyreward/date_timestamp.php") return {200, "text/plain; charset=utf-8", std::to_string(serverSeconds())};
-        if (req.path == "/dailyreward/date_v2.php") return {200, "text/plain; charset=utf-8", serverDate()};
+        if (req.path == "/dailyreward/date_timestamp.php") {
+            waitWhileHeld();
+            return {200, "text/plain; charset=utf-8", std::to_string(serverSeconds())};
+        }
+        if (req.path == "/dailyreward/date_v2.php") {
+            waitWhileHeld();
+            return {200, "text/plain; charset=utf-8", serverDate()};
+        }
         if (testRoutes_ && req.path.rfind("/__test/", 0) == 0) return testRoute(req);
         if (req.path == "/") {
             std::error_code ec;
@@ -336,12 +344,33 @@ private:
 
     Response clockRoute(const Request& req) {
         if (req.peer != "127.0.0.1") return {403, "text/plain; charset=utf-8", "loopback only\n"};
-        if (req.method != "POST") return {405, "text/plain; charset=utf-8", "POST /__clock?offset=SECONDS\n"};
+        if (req.method != "POST") return {405, "text/plain; charset=utf-8", "POST /__clock?offset=SECONDS[&hold=0|1]\n"};
         auto it = req.query.find("offset");
-        auto offset = it == req.query.end() ? std::nullopt : parseInteger(it->second);
-        if (!offset) return {400, "text/plain; charset=utf-8", "offset must be whole seconds\n"};
-        clockOffset_ = *offset;
-        return {200, "text/plain; charset=utf-8", std::to_string(*offset)};
+        auto hold = req.query.find("hold");
+        if (it == req.query.end() && hold == req.query.end()) return {400, "text/plain; charset=utf-8", "offset or hold needed\n"};
+        std::optional<long long> offset;
+        if (it != req.query.end()) {
+            offset = parseInteger(it->second);
+            if (!offset) return {400, "text/plain; charset=utf-8", "offset must be whole seconds\n"};
+        }
+        std::optional<long long> held;
+        if (hold != req.query.end()) {
+            held = parseInteger(hold->second);
+            if (!held || (*held != 0 && *held != 1)) return {400, "text/plain; charset=utf-8", "hold must be 0 or 1\n"};
+        }
+        if (offset) clockOffset_ = *offset;
+        if (held) {
+            std::lock_guard lock(mutex_);
+            held_ = *held == 1;
+            wake_.notify_all();
+        }
+        return {200, "text/plain; charset=utf-8", std::to_string(clockOffset_.load())};
+    }
+
+    // Time answers wait while held (a test's late reply), at most HOLD_LIMIT_MS, or until shutdown.
+    void waitWhileHeld() {
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, std::chrono::milliseconds(HOLD_LIMIT_MS), [this] { return !held_ || stopping_.load(); });
     }
 
     Response testRoute(const Request& req) {
@@ -447,6 +476,7 @@ private:
     bool testRoutes_;
     int listenFd_ = -1;
     std::atomic<bool> stopping_{false};
+    bool held_ = false;  // guarded by mutex_
     std::mutex mutex_;
     std::condition_variable wake_;
     int connections_ = 0;

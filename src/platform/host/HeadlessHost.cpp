@@ -1,12 +1,15 @@
 #include "platform/host/HeadlessHost.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/net/HttpClient.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +60,19 @@ void HeadlessHost::stepFrame() {
     runtime_.clock().setVirtualTime(now_);
     ++next_;
     runtime_.runFrame();
+}
+
+bool HeadlessHost::settleNetwork(int limitMs) {
+    auto& client = HttpClient::shared();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (client.pending() > 0) {
+        while (client.inFlight() > 0) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        stepFrame();
+    }
+    return true;
 }
 
 void HeadlessHost::advance(std::int64_t ms) {

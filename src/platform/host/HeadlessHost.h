@@ -32,6 +32,10 @@ public:
     void stepFrame();
     // Lets ms of virtual time pass, running every frame that starts by then.
     void advance(std::int64_t ms);
+    // Delivers every network reply the game waits for, one frame per round of replies: it waits
+    // in real time, not on the virtual clock, so the frame a reply lands on does not depend on
+    // the network's speed. False when some did not come within limitMs.
+    bool settleNetwork(int limitMs = 10000);
     [[nodiscard]] std::int64_t now() const { return now_; }
     // The start time of frame k at the current frame rate.
     [[nodiscard]] std::int64_t frameStart(std::uint64_t k) const;

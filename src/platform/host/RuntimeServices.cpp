@@ -98,6 +98,7 @@ void RuntimeServices::uninstall(Runtime&) {
     SoundMixer::setDevice(nullptr);
     silent().reset();
     HttpClient::shared().setExecutor(nullptr);
+    HttpClient::shared().cancelAll();
     AnalyticsOutbox::current().setCollector("", nullptr);
 }
 

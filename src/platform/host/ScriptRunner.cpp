@@ -102,6 +102,17 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
         if (!host_.tapName(w[1])) return "no visible object named \"" + w[1] + "\" on the stage";
         return {};
     }
+    if (cmd == "tap-name-if") {
+        // For what may or may not be up (a panel shown once a day).
+        if (auto e = wants(1, "NAME"); !e.empty()) return e;
+        (void)host_.tapName(w[1]);
+        return {};
+    }
+    if (cmd == "settle") {
+        if (auto e = wants(0, "no arguments"); !e.empty()) return e;
+        if (!host_.settleNetwork()) return "network replies still missing after 10 s";
+        return {};
+    }
     if (cmd == "zoom" || cmd == "rotate") {
         if (auto e = wants(3, cmd == "zoom" ? "X Y FACTOR" : "X Y DEGREES"); !e.empty()) return e;
         if (!point(x, y) || !number(w[3], v)) return "\"" + cmd + "\": X, Y and the amount must be numbers";

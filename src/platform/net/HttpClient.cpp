@@ -60,6 +60,8 @@ struct HttpTransfer {
     HttpClient::Options options;
     HttpClient::Handlers handlers;
     std::atomic<bool> cancelled{false};
+    // Its completion is on its way to the game thread.
+    std::atomic<bool> posted{false};
     // Worker-side state.
     CURL* easy = nullptr;
     std::vector<std::uint8_t> body;
@@ -93,6 +95,7 @@ void post(const std::shared_ptr<Shared>& shared, const std::shared_ptr<HttpTrans
         std::lock_guard lock(shared->mutex);
         executor = shared->executor;
     }
+    t->posted = true;
     std::weak_ptr<Shared> weak = shared;
     HttpClient::Task task = [weak, t, status, response, error] {
         auto forget = [&] {
@@ -391,6 +394,16 @@ void HttpClient::cancel(RequestId id) {
     curl_multi_wakeup(shared_->multi);
 }
 
+void HttpClient::cancelAll() {
+    {
+        std::lock_guard lock(shared_->mutex);
+        for (auto& [id, weak] : shared_->live)
+            if (auto t = weak.lock()) t->cancelled = true;
+        shared_->live.clear();
+    }
+    curl_multi_wakeup(shared_->multi);
+}
+
 void HttpClient::setOffline(bool offline) {
     shared_->offline = offline;
     Log::write(offline ? "net: offline, every request fails" : "net: online");
@@ -401,6 +414,16 @@ bool HttpClient::offline() const { return shared_->offline; }
 std::size_t HttpClient::pending() const {
     std::lock_guard lock(shared_->mutex);
     return shared_->live.size();
+}
+
+std::size_t HttpClient::inFlight() const {
+    std::lock_guard lock(shared_->mutex);
+    std::size_t n = 0;
+    for (const auto& [id, weak] : shared_->live) {
+        auto t = weak.lock();
+        if (t && !t->posted) ++n;
+    }
+    return n;
 }
 
 }  // namespace platform

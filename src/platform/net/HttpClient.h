@@ -77,6 +77,8 @@ public:
     RequestId get(std::string url, Handlers handlers);
     // The request's completion is never delivered after this (safe for finished or unknown ids).
     void cancel(RequestId id);
+    // Every request started so far (a run that ends drops what it still waits for).
+    void cancelAll();
 
     // Offline: every request fails at once with an I/O error.
     void setOffline(bool offline);
@@ -84,6 +86,8 @@ public:
 
     // Requests started and not yet delivered or cancelled.
     [[nodiscard]] std::size_t pending() const;
+    // Of those, the ones whose completion is not yet queued for delivery (still on the network).
+    [[nodiscard]] std::size_t inFlight() const;
 
 private:
     std::shared_ptr<HttpClientState> shared_;

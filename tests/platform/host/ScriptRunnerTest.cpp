@@ -78,6 +78,9 @@ TEST_F(ScriptTest, GoodScriptRunsEveryCommandAndWritesThePictures) {
         "shot first.png\n"
         "tap 150 150   # on the button\n"
         "tap-name goBtn\n"
+        "tap-name-if goBtn\n"
+        "tap-name-if nobody   # nothing of that name: no error\n"
+        "settle\n"
         "press 150 150\n"
         "move 160 160\n"
         "release 160 160\n"
@@ -92,7 +95,7 @@ TEST_F(ScriptTest, GoodScriptRunsEveryCommandAndWritesThePictures) {
         "shot nested/second.png\n";
     auto result = runner.run(script, "session.txt");
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(clicks, 4);
     EXPECT_EQ(keys, (std::vector<int>{65, 13}));
     EXPECT_DOUBLE_EQ(zoomed, 2.0);
     EXPECT_EQ(host.now(), 1033);  // two frames (0, 33), then a second more
@@ -117,6 +120,8 @@ TEST_F(ScriptTest, BadLineStopsTheRunNamingFileAndLine) {
         {"press 1 nan", "must be numbers"},
         {"tap-name", "wants NAME"},
         {"tap-name nobody", "no visible object named \"nobody\""},
+        {"tap-name-if", "wants NAME"},
+        {"settle now", "no arguments"},
         {"key", "wants a key name"},
         {"key hyperspace", "unknown key \"hyperspace\""},
         {"wait -5", "\"wait\" wants whole milliseconds"},

@@ -1,5 +1,8 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -167,6 +170,22 @@ TEST_F(ContentServerTest, ClockPost_MovesTheServerTimeWhileRunning) {
     EXPECT_GE(serverSeconds(), now + 86400);
     EXPECT_EQ(raw(server_.port(), "POST", "/__clock?offset=soon").status, 400);
     EXPECT_EQ(raw(server_.port(), "GET", "/__clock?offset=5").status, 405);
+}
+
+TEST_F(ContentServerTest, ClockHold_KeepsTimeAnswersUntilReleased) {
+    start();
+    ASSERT_EQ(raw(server_.port(), "POST", "/__clock?hold=1").status, 200);
+    auto answer = std::async(std::launch::async, [port = server_.port()] {
+        return raw(port, "GET", "/dailyreward/date_timestamp.php");
+    });
+    EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_EQ(raw(server_.port(), "GET", "/").status, 200) << "other routes are not held";
+    ASSERT_EQ(raw(server_.port(), "POST", "/__clock?hold=0").status, 200);
+    RawReply reply = answer.get();
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_FALSE(reply.body.empty());
+    for (const char* bad : {"/__clock?hold=2", "/__clock?hold=yes", "/__clock"})
+        EXPECT_EQ(raw(server_.port(), "POST", bad).status, 400) << bad;
 }
 
 TEST_F(ContentServerTest, TestRoutes_AreAbsentUnlessAskedFor) {

@@ -219,6 +219,23 @@ TEST_F(HttpClientTest, Cancel_AfterTheAnswerIsQueued_DeliversNothing) {
     EXPECT_TRUE(out.order.empty());
 }
 
+TEST_F(HttpClientTest, InFlightCountsOnlyWhatIsStillOnTheNetwork_AndCancelAllDropsEverything) {
+    Outcome slow, quick;
+    client_.get(server_.url("/__test/slow?ms=20000"), record(slow));
+    client_.get(server_.url("/hello.txt"), record(quick));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (queue_.size() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(queue_.size(), 1u);
+    EXPECT_EQ(client_.pending(), 2u);
+    EXPECT_EQ(client_.inFlight(), 1u) << "the quick answer is queued, the slow one still out";
+    client_.cancelAll();
+    EXPECT_EQ(client_.pending(), 0u);
+    EXPECT_EQ(client_.inFlight(), 0u);
+    queue_.drain();
+    EXPECT_TRUE(slow.order.empty());
+    EXPECT_TRUE(quick.order.empty());
+}
+
 TEST_F(HttpClientTest, CancelFromTheStatusHandler_StopsTheCompletion) {
     Outcome out;
     HttpClient::RequestId id = 0;
