@@ -149,7 +149,8 @@ TEST_F(GiftStoreTest, LaterRun_ResetsOnlyAtOrAfterTheSameLocalTimeNextDay) {
         later.setPlayerCookieData();
         const LocalDate now(start.time() + c.laterMs);
         open(now);
-        EXPECT_EQ(store_->nextDate.hours(), 20.0);
+        // After a reset the end is that of the period just begun (the time left counts to it).
+        EXPECT_EQ(store_->nextDate.time(), c.resets ? now.plusDays(1).time() : start.plusDays(1).time());
         EXPECT_EQ(resets_, c.resets ? 1 : 0);
         for (const auto& task : TASKS) EXPECT_EQ(store_->flag(task), !c.resets) << task;
         EXPECT_EQ(store_->flag(CookieData::CLOCK), !c.resets);

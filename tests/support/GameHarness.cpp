@@ -1,6 +1,12 @@
 #include "support/GameHarness.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
 
 #include "platform/core/Log.h"
@@ -71,6 +77,40 @@ SharedServer& sharedServer() {
     return s;
 }
 
+// One POST without a body to the content server's loopback knob; true on a 200 answer.
+bool postKnob(int port, const std::string& pathAndQuery) {
+    if (port <= 0) return false;
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        const std::string request = "POST " + pathAndQuery +
+                                    " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+            char buffer[512];
+            for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return answer.rfind("HTTP/1.1 200", 0) == 0;
+}
+
+// Seconds from now to local noon of today.
+long long noonOffset() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    tm.tm_hour = 12;
+    tm.tm_min = 0;
+    tm.tm_sec = 0;
+    tm.tm_isdst = -1;
+    return static_cast<long long>(std::mktime(&tm)) - static_cast<long long>(now);
+}
+
 bool effectivelyVisible(const platform::DisplayObject& o) {
     for (const platform::DisplayObject* p = &o; p; p = p->parent())
         if (!p->visible()) return false;
@@ -92,6 +132,10 @@ GameHarness::GameHarness() : GameHarness(Options{}) {}
 
 GameHarness::GameHarness(Options options) : options_(std::move(options)) {
     makeFolder();
+    if (options_.contentServer && !sharedServer().address().empty()) {
+        clockBase_ = noonOffset();
+        postKnob(sharedServer().process.port(), "/__clock?hold=0&offset=" + std::to_string(clockBase_));
+    }
     if (options_.boot) boot();
 }
 
@@ -148,6 +192,7 @@ void GameHarness::boot() {
     server_ = options_.contentServer ? sharedServer().address() : std::string();
     if (!server_.empty()) settings.setServer(server_);
     else settings.set(platform::Settings::OFFLINE, "true");
+    if (!options_.gifts) settings.set(platform::Settings::GIFT_PROBE_PAGE, std::string(CLOSED_PORT));
     settings.set(platform::Settings::DATA_DIR, dataDir().string());
     settings.set(platform::Settings::PICTURES_DIR, picturesDir().string());
 
@@ -231,6 +276,23 @@ void GameHarness::frames(int n) {
     for (int i = 0; i < n; ++i) host().stepFrame();
 }
 void GameHarness::advance(std::int64_t ms) { host().advance(ms); }
+
+bool GameHarness::settle(int limitMs) { return host().settleNetwork(limitMs); }
+
+bool GameHarness::moveServerClock(long long seconds) {
+    if (server_.empty() && !options_.contentServer) return false;
+    return postKnob(sharedServer().process.port(), "/__clock?offset=" + std::to_string(clockBase_ + seconds));
+}
+
+bool GameHarness::holdServerTime(bool hold) {
+    if (!options_.contentServer) return false;
+    return postKnob(sharedServer().process.port(), std::string("/__clock?hold=") + (hold ? "1" : "0"));
+}
+
+bool GameHarness::loadGifts() {
+    if (!settle()) return false;
+    return DocumentClass::myGifts && DocumentClass::myGifts->loaded();
+}
 std::int64_t GameHarness::now() const { return host_ ? host_->now() : 0; }
 
 platform::DisplayObjectPtr GameHarness::find(std::string_view path) const {

@@ -39,6 +39,9 @@ public:
         bool boot = true;              // build the game in the constructor
         bool document = true;          // build DocumentClass (false: the bare runtime, for unit tests)
         bool contentServer = true;     // false, or a server that does not start: every request fails at once
+        // The gift module's connection probe reaches the content server (true) or a closed port, so
+        // that the module stays offline and no gift panel comes up by itself (false).
+        bool gifts = false;
         bool notificationsSupported = true;
         bool quiet = true;             // no log echo on the console (LogCapture still sees every line)
         std::optional<std::string> fromNotification;  // the run starts from a reminder with this extra value
@@ -83,6 +86,16 @@ public:
     void deactivate();
 
     // Time.
+    // Delivers every network reply the game waits for, one frame per round of replies (the
+    // virtual clock moves one frame each round); false when some did not come within limitMs.
+    bool settle(int limitMs = 10000);
+    // Moves the content server's clock: its time answers read local noon of today plus
+    // `seconds` (each harness starts at noon, so no test crosses midnight by accident).
+    bool moveServerClock(long long seconds);
+    // Holds the server's time answers until released (a late reply); false without a server.
+    bool holdServerTime(bool hold);
+    // Settles the start until the gift module has loaded; false when it did not.
+    bool loadGifts();
     void frames(int n);
     void advance(std::int64_t ms);
     [[nodiscard]] std::int64_t now() const;
@@ -128,7 +141,11 @@ private:
     void makeFolder();
     void buildDocument();
 
+    // A port nothing listens on: the probe fails at once.
+    static constexpr std::string_view CLOSED_PORT = "http://127.0.0.1:1/";
+
     Options options_;
+    long long clockBase_ = 0;
     std::filesystem::path folder_;
     std::string server_;
     std::unique_ptr<platform::HeadlessHost> host_;

@@ -35,11 +35,15 @@ void CookieData::checkIfReset() {
         if (!currDate.valid()) return;
         storeStart(currDate);
         flush();
+        nextDate = periodEnd(currDate);
         return;
     }
-    const auto start = periodStart();
-    nextDate = testingMode_ ? platform::LocalDate(start.time() + TESTING_PERIOD_MS) : start.plusDays(1);
+    nextDate = periodEnd(periodStart());
     if (currDate >= nextDate) resetData();
+}
+
+platform::LocalDate CookieData::periodEnd(const platform::LocalDate& start) const {
+    return testingMode_ ? platform::LocalDate(start.time() + TESTING_PERIOD_MS) : start.plusDays(1);
 }
 
 void CookieData::resetData() { resetData(currDate); }
@@ -54,6 +58,8 @@ void CookieData::resetData(const platform::LocalDate& newStart) {
     store_->set(CLOCK, false);
     storeStart(newStart);
     flush();
+    // The time left is counted to the end of the period that starts here.
+    nextDate = periodEnd(newStart);
 }
 
 void CookieData::saveData(std::string_view name) {

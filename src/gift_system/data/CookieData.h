@@ -57,6 +57,7 @@ public:
 
 private:
     void storeStart(const platform::LocalDate& start);
+    [[nodiscard]] platform::LocalDate periodEnd(const platform::LocalDate& start) const;
     void flush();
 
     std::string gameId_;

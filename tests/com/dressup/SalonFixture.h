@@ -16,6 +16,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "support/GameHarness.h"
+#include "com/GiftSteps.h"
 
 namespace salontests {
 
@@ -28,7 +29,21 @@ protected:
         game = std::make_unique<support::GameHarness>();
         game->frames(2);
     }
-    void TearDown() override { game.reset(); }
+    void TearDown() override {
+        road.reset();
+        game.reset();
+    }
+    // A fresh run with the gift module online, its first "Clock" award closed.
+    void bootOnline() {
+        road.reset();
+        game.reset();
+        support::GameHarness::Options o;
+        o.gifts = true;
+        game = std::make_unique<support::GameHarness>(o);
+        road = std::make_unique<comtests::GiftSteps>(*game);
+        road->listen();
+        ASSERT_TRUE(road->online());
+    }
 
     [[nodiscard]] std::shared_ptr<codeIgniter> hub() {
         auto doc = game->rootAs<DocumentClass>();
@@ -72,6 +87,7 @@ protected:
     }
 
     std::unique_ptr<support::GameHarness> game;
+    std::unique_ptr<comtests::GiftSteps> road;
 };
 
 }  // namespace salontests

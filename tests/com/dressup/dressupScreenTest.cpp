@@ -2,6 +2,7 @@
 // picks and the look record, companions, ticks and the award, both modes, leaving and teardown.
 
 #include "SalonFixture.h"
+#include "gift_system/data/CookieData.h"
 
 #include "platform/library/Library.h"
 #include "platform/tween/Tween.h"
@@ -163,7 +164,10 @@ struct ModeCase {
     std::string_view award;
 };
 
-class SalonModeTest : public SalonTest, public ::testing::WithParamInterface<ModeCase> {};
+class SalonModeTest : public SalonTest, public ::testing::WithParamInterface<ModeCase> {
+protected:
+    void SetUp() override { bootOnline(); }
+};
 
 TEST_P(SalonModeTest, EveryCategoryTicked_AsksForTheModesAwardOnce_AndPulsesBack) {
     const ModeCase& c = GetParam();
@@ -176,6 +180,8 @@ TEST_P(SalonModeTest, EveryCategoryTicked_AsksForTheModesAwardOnce_AndPulsesBack
     for (int i = 0; i < row->numChildren(); ++i) names.push_back(row->getChildAt(i)->name());
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(salon->bifeNumber, static_cast<int>(names.size()));
+    // The award's reply waits, so the request shows as pending on the tick that made it.
+    ASSERT_TRUE(game->holdServerTime(true));
     for (const auto& name : names) {
         // Scroll the row so the button is in view, as the player would.
         auto button = row->getChildByName(name);
@@ -184,16 +190,23 @@ TEST_P(SalonModeTest, EveryCategoryTicked_AsksForTheModesAwardOnce_AndPulsesBack
         const int worn = static_cast<int>(Repository::PERS2.get(salon->currentCategory).toInt());
         tapOn(*item(*salon, worn == 1 ? 2 : 1));
         EXPECT_TRUE(tickShown(*salon, name)) << name;
-        EXPECT_EQ(gifts().awardRequests().size(), name == names.back() ? 1u : 0u) << name;
+        EXPECT_EQ(gifts().awardInProgress(), name == names.back()) << name;
     }
-    ASSERT_EQ(gifts().awardRequests().size(), 1u);
-    EXPECT_EQ(gifts().awardRequests()[0].first, c.award);
     EXPECT_EQ(Repository::showAwardFor, c.award);
+    ASSERT_TRUE(game->holdServerTime(false));
+    ASSERT_TRUE(game->settle());
+    ASSERT_TRUE(gifts().awardPanel());
+    EXPECT_EQ(road->count(gift_system::GiftEvents::SHOW_AWARD), 2);  // the Clock, then this one
+    EXPECT_TRUE(gifts().tasksStore()->flag(std::string(c.award)));
     EXPECT_GT(salon->animator()->getAnimationsNumber(), 0) << "the back button pulses";
+    ASSERT_TRUE(road->closeAward());
     // Another tap in a ticked row asks nothing more.
     openCategory(*salon, names.front());
     tapOn(*item(*salon, 3));
-    EXPECT_EQ(gifts().awardRequests().size(), 1u);
+    EXPECT_FALSE(gifts().awardInProgress());
+    ASSERT_TRUE(game->settle());
+    EXPECT_FALSE(gifts().awardPanel());
+    EXPECT_EQ(road->count(gift_system::GiftEvents::SHOW_AWARD), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SalonModeTest,

@@ -5,6 +5,7 @@
 #include "com/screens/cleanupScreen.h"
 #include "com/screens/photoScreen.h"
 #include "com/sounds/FxSound.h"
+#include "platform/display/Sprite.h"
 #include "platform/events/Keyboard.h"
 
 namespace hubtests {
@@ -146,42 +147,73 @@ TEST_F(HubTest, PauseMutesAndResumeRestoresTheSoundSetting) {
 }
 
 TEST_F(HubTest, GiftPanelEventsGateTheKeyAndTheBanner) {
-    using gift_system::GiftEvents;
+    bootOnline();
+    // The first start's "Clock" award over the title screen.
+    game->clearSounds();
+    ASSERT_TRUE(road->clockAwardUp());
+    EXPECT_TRUE(Repository::giftsActive);
+    EXPECT_EQ(game->playCount("showAwardSound"), 1);
+    EXPECT_FALSE(ads().bannerShown());
+    game->back();
+    EXPECT_FALSE(hub()->hasQuitConfirmation());
+    Repository::shopActive = true;
+    ASSERT_TRUE(road->closeAward());
+    EXPECT_FALSE(Repository::giftsActive);
+    EXPECT_FALSE(ads().bannerShown());
+    Repository::shopActive = false;
+
     toVillage();
-    gifts().testRaise(GiftEvents::SHOW_TASK);
+    gifts().showTaskPanel();
+    ASSERT_TRUE(road->taskPanelUp());
     EXPECT_TRUE(Repository::giftsActive);
     EXPECT_FALSE(ads().bannerShown());
     game->clearSounds();
-    gifts().testRaise(GiftEvents::CLOSE_TASK);
+    ASSERT_TRUE(game->tapName("TaskCloseBtn"));
+    EXPECT_FALSE(gifts().taskPanel());
     EXPECT_FALSE(Repository::giftsActive);
     EXPECT_EQ(game->playCount("buttonSound"), 1);
     EXPECT_TRUE(ads().bannerShown());
 
-    Repository::showAwardFor = "clock";
-    gifts().testRaise(GiftEvents::SHOW_AWARD);
-    EXPECT_TRUE(Repository::giftsActive);
-    EXPECT_EQ(game->playCount("showAwardSound"), 1);
-    Repository::shopActive = true;
-    gifts().testRaise(GiftEvents::CLOSE_AWARD);
-    EXPECT_FALSE(ads().bannerShown());
-    Repository::shopActive = false;
     Repository::showAwardFor = "photo";
-    gifts().testRaise(GiftEvents::SHOW_AWARD);
+    gifts().showAwardPanel("photo");
+    ASSERT_TRUE(game->settle());
+    ASSERT_TRUE(gifts().awardPanel());
+    EXPECT_TRUE(Repository::giftsActive);
+    ASSERT_TRUE(road->closeAward());
     std::vector<std::string> actions;
     for (const auto& h : game->hitsOfType("event")) {
         if (h.category == "Daily Tasks Done") actions.push_back(h.action);
     }
     EXPECT_EQ(actions, (std::vector<std::string>{"Daily Reward", "photo"}));
 
-    gifts().testRaise(GiftEvents::SHOW_TIME_PANEL);
+    gifts().getTimeLeftAndShowPanel();
+    ASSERT_TRUE(game->settle());
+    ASSERT_TRUE(gifts().timeScreen());
     EXPECT_TRUE(Repository::giftsActive);
-    gifts().testRaise(GiftEvents::CLOSE_TIME_SCREEN);
+    EXPECT_FALSE(ads().bannerShown());
+    game->advance(comtests::GiftSteps::OPENING_MS);
+    game->tap(360, 640);
+    EXPECT_FALSE(gifts().timeScreen());
     EXPECT_FALSE(Repository::giftsActive);
     EXPECT_TRUE(ads().bannerShown());
-    gifts().testRaise(GiftEvents::SHOW_CHOSE_REWARD);
+
+    auto won = platform::make<platform::Sprite>();
+    won->graphics().beginFill(0xFF0000);
+    won->graphics().drawRect(-40, -40, 80, 80);
+    won->graphics().endFill();
+    gifts().showChooseRewardPanel(won);
+    ASSERT_TRUE(gifts().chooseRewardPanel());
     EXPECT_TRUE(Repository::giftsActive);
-    gifts().testRaise(GiftEvents::CLOSE_REWARD);
+    game->advance(comtests::GiftSteps::OPENING_MS);
+    ASSERT_TRUE(game->tapName("ChoseRewardGifts"));
+    ASSERT_TRUE(gifts().rewardPanel());
+    EXPECT_TRUE(Repository::giftsActive);
+    game->advance(comtests::GiftSteps::OPENING_MS);
+    game->tap(360, 640);
+    EXPECT_FALSE(gifts().rewardPanel());
+    EXPECT_FALSE(gifts().chooseRewardPanel());
     EXPECT_FALSE(Repository::giftsActive);
+    EXPECT_EQ(road->count(gift_system::GiftEvents::CLOSE_REWARD), 1);
 }
 
 }  // namespace hubtests

@@ -16,13 +16,39 @@
 #include "platform/core/Log.h"
 #include "platform/tween/Tween.h"
 #include "support/GameHarness.h"
+#include "com/GiftSteps.h"
 
 namespace hubtests {
 
 class HubTest : public ::testing::Test {
 protected:
     void SetUp() override { game = std::make_unique<support::GameHarness>(); }
-    void TearDown() override { game.reset(); }
+    void TearDown() override {
+        road.reset();
+        game.reset();
+    }
+    // A fresh run whose gift module goes online against the content server; its events are
+    // recorded from the start.
+    void bootOnline() {
+        road.reset();
+        game.reset();
+        support::GameHarness::Options o;
+        o.gifts = true;
+        game = std::make_unique<support::GameHarness>(o);
+        road = std::make_unique<comtests::GiftSteps>(*game);
+        road->listen();
+    }
+    // Online, the first start's "Clock" award closed.
+    void bootOnlineAndCloseTheClock() {
+        bootOnline();
+        ASSERT_TRUE(road->online());
+    }
+    // Opens the real task panel over whatever is up and taps that task in it.
+    void pickTask(const std::string& task) {
+        ASSERT_TRUE(road->openTaskPanel());
+        ASSERT_TRUE(road->tapTask(task));
+        ASSERT_FALSE(gifts().taskPanel()) << task;
+    }
 
     [[nodiscard]] std::shared_ptr<codeIgniter> hub() {
         auto doc = game->rootAs<DocumentClass>();
@@ -49,6 +75,7 @@ protected:
     }
 
     std::unique_ptr<support::GameHarness> game;
+    std::unique_ptr<comtests::GiftSteps> road;
 };
 
 }  // namespace hubtests

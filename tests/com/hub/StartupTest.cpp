@@ -5,6 +5,8 @@
 #include "com/utils/MouseTrailer.h"
 #include "platform/device/LocalNotifications.h"
 #include "platform/device/AppFolder.h"
+#include "gift_system/data/CookieData.h"
+#include "gift_system/utils/LayoutKnobs.h"
 
 namespace hubtests {
 
@@ -39,13 +41,31 @@ TEST_F(HubTest, StartupConfiguresEveryModuleInOrder) {
     EXPECT_EQ(gifts().gameId(), "air.com.veraziduda.zuvella");
     EXPECT_EQ(gifts().tasksArray(), (std::vector<std::string>{"styling", "hair", "fabdresses", "photo", "musicfloor"}));
     EXPECT_EQ(gifts().assetsPath(), "AssetsQuelm");
-    const std::map<std::string, std::vector<double>, std::less<>> knobs{
-        {"CHANGE_TASK_SliderPoz", {10}},          {"CHANGE_TASK_CloseBtnPoz", {-25, 35}},
-        {"CHANGE_TASK_TitlePoz", {22}},           {"CHANGE_AWARD_CloseBtnPoz", {-25, 35}},
-        {"CHANGE_AWARD_TitlePoz", {25}},          {"CHANGE_AWARD_TaskAwardPoz", {0, 10}},
-        {"CHANGE_REWARD_ImagePoz", {80}},         {"CHANGE_CHOOSE_REWARD_GiftPoz", {-25, 200}},
-        {"CHANGE_REWARD_PanelPoz", {0, 90}}};
-    EXPECT_EQ(gifts().layout(), knobs);
+    // The nine layout knobs the shell sets, and no other (the list window share is the
+    // module's own default, set by its start).
+    using Knobs = gift_system::utils::LayoutKnobs;
+    using Offset = std::optional<std::pair<double, double>>;
+    auto offset = [](const std::optional<Knobs::Offset>& k) {
+        return k ? Offset(std::pair(k->moveX, k->moveY)) : Offset();
+    };
+    auto percent = [](const std::optional<Knobs::Percent>& k) { return k ? std::optional(k->percent) : std::nullopt; };
+    ASSERT_TRUE(Knobs::task.SliderPoz);
+    EXPECT_EQ(Knobs::task.SliderPoz->y, 10);
+    EXPECT_EQ(offset(Knobs::task.CloseBtnPoz), Offset(std::pair(-25.0, 35.0)));
+    EXPECT_EQ(percent(Knobs::task.TitlePoz), 22);
+    EXPECT_EQ(offset(Knobs::award.CloseBtnPoz), Offset(std::pair(-25.0, 35.0)));
+    EXPECT_EQ(percent(Knobs::award.TitlePoz), 25);
+    EXPECT_EQ(offset(Knobs::award.TaskAwardPoz), Offset(std::pair(0.0, 10.0)));
+    EXPECT_EQ(percent(Knobs::reward.ImagePercent), 80);
+    EXPECT_EQ(offset(Knobs::chooseReward.GiftsPoz), Offset(std::pair(-25.0, 200.0)));
+    EXPECT_EQ(offset(Knobs::reward.myPanelPoz), Offset(std::pair(0.0, 90.0)));
+    EXPECT_EQ(percent(Knobs::task.SliderMaskPoz), 100);
+    for (const auto& unset : {Knobs::task.BackgroundPoz, Knobs::task.PannelPoz, Knobs::award.BackgroundPoz,
+                              Knobs::award.PannelPoz, Knobs::award.ClaimRewardBtnPoz, Knobs::award.MoreGiftsBtnPoz,
+                              Knobs::award.GiftPoz, Knobs::award.XPoz, Knobs::award.NumberPoz,
+                              Knobs::chooseReward.BackgroundPoz, Knobs::reward.BackgroundPoz}) {
+        EXPECT_FALSE(unset);
+    }
     EXPECT_EQ(Repository::lastGifts, gifts().getGifts());
     EXPECT_EQ(DocumentClass::vorraStore->gameID, "zar.udirarevedud");
     EXPECT_EQ(DocumentClass::myVorra->currentGameName, "zar.udirarevedud");
@@ -75,9 +95,19 @@ TEST_F(HubTest, StartupReportsVersionPlayerLevelAndTitleScreen) {
 }
 
 TEST_F(HubTest, DataResetSchedulesTheFiveRemindersFromScratch) {
-    game->frames(1);
-    gifts().testRaise(gift_system::GiftEvents::DATA_RESETED);
-    gifts().testRaise(gift_system::GiftEvents::DATA_RESETED);
+    bootOnlineAndCloseTheClock();
+    EXPECT_TRUE(game->notifications().empty());  // a first run starts its period without a reset
+    // A start a day later resets at load; an award a day after that resets again.
+    ASSERT_TRUE(game->moveServerClock(comtests::GiftSteps::DAY + 3600));
+    game->reboot();
+    road->listen();
+    ASSERT_TRUE(game->loadGifts());
+    EXPECT_EQ(road->count(gift_system::GiftEvents::DATA_RESETED), 1);
+    ASSERT_TRUE(game->settle());  // the day's "Clock"
+    ASSERT_TRUE(road->closeAward());
+    ASSERT_TRUE(game->moveServerClock(2 * comtests::GiftSteps::DAY + 7200));
+    ASSERT_TRUE(road->earn("hair"));
+    EXPECT_EQ(road->count(gift_system::GiftEvents::DATA_RESETED), 2);
     struct Row {
         std::uint32_t id;
         double days;
@@ -109,8 +139,15 @@ TEST_F(HubTest, DataResetSchedulesTheFiveRemindersFromScratch) {
 TEST(StartupReminders, NoServiceMeansNoReminders) {
     support::GameHarness::Options o;
     o.notificationsSupported = false;
+    o.gifts = true;
     support::GameHarness game(o);
-    DocumentClass::myGifts->testRaise(gift_system::GiftEvents::DATA_RESETED);
+    ASSERT_TRUE(game.loadGifts());
+    ASSERT_TRUE(game.moveServerClock(comtests::GiftSteps::DAY + 3600));
+    game.reboot();
+    comtests::GiftSteps road(game);
+    road.listen();
+    ASSERT_TRUE(game.loadGifts());
+    ASSERT_EQ(road.count(gift_system::GiftEvents::DATA_RESETED), 1);
     EXPECT_TRUE(game.notifications().empty());
     EXPECT_EQ(game.gameState(), "introScreen");
 }
@@ -125,18 +162,28 @@ TEST(StartupReminders, OpeningFromTheSevenDayReminderReportsItsDay) {
 }
 
 TEST_F(HubTest, GiftSystemLoadedAsksForTheClockAwardUnlessThePromoIsUp) {
-    game->frames(1);
-    gifts().testRaise(gift_system::GiftEvents::GIFT_SYSTEM_LOADED);
+    bootOnline();
+    ASSERT_TRUE(game->loadGifts());
     EXPECT_TRUE(Repository::giftSystemLoaded);
-    ASSERT_EQ(gifts().awardRequests().size(), 1u);
-    EXPECT_EQ(gifts().awardRequests()[0].first, "Clock");
     EXPECT_EQ(Repository::showAwardFor, "clock");
+    ASSERT_TRUE(game->settle());
+    ASSERT_TRUE(gifts().awardPanel());
+    EXPECT_EQ(road->count(gift_system::GiftEvents::SHOW_AWARD), 1);
+    EXPECT_TRUE(gifts().tasksStore()->flag("Clock"));
 
+    // Loaded while the promo interstitial is up: no award now.
+    ASSERT_TRUE(game->moveServerClock(comtests::GiftSteps::DAY + 3600));  // a new day: the Clock is due
+    game->reboot();
+    road->listen();
     promo().interstitial->testSetReady(true);
     promo().interstitial->show(&game->stage(), 0);
-    const auto before = gifts().awardRequests().size();
-    DocumentClass::myGifts->testRaise(gift_system::GiftEvents::GIFT_SYSTEM_LOADED);
-    EXPECT_EQ(gifts().awardRequests().size(), before);
+    ASSERT_TRUE(game->loadGifts());
+    EXPECT_TRUE(Repository::giftSystemLoaded);
+    ASSERT_TRUE(game->settle());
+    EXPECT_FALSE(gifts().awardPanel());
+    EXPECT_FALSE(gifts().awardInProgress());
+    EXPECT_EQ(road->count(gift_system::GiftEvents::SHOW_AWARD), 0);
+    EXPECT_NE(Repository::showAwardFor, "clock");
 }
 
 TEST_F(HubTest, MoreGamesCloseDuringTheMusicFloorEndPanelKeepsTheBannerHidden) {

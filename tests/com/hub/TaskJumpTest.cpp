@@ -11,7 +11,6 @@
 namespace hubtests {
 
 using com::data::Repository;
-using gift_system::GiftEvents;
 
 TEST_F(HubTest, TaskJumpBuildsTheTasksScreenFromAnyScreen) {
     struct Case {
@@ -19,25 +18,38 @@ TEST_F(HubTest, TaskJumpBuildsTheTasksScreenFromAnyScreen) {
     };
     const Case cases[] = {{"hair", "cleanupScreen"},   {"styling", "makeupScreen"},
                           {"photo", "photoScreen"},    {"fabdresses", "dressupScreen"},
-                          {"musicfloor", "MiniGameScreen"}, {"nonsense", "villageScreen"}};
-    game->frames(2);
+                          {"musicfloor", "MiniGameScreen"}};
+    bootOnlineAndCloseTheClock();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.task);
-        gifts().testSelectTask(c.task);
+        road->clearEvents();
         game->clearSounds();
-        gifts().testRaise(GiftEvents::TASK_SELECTED);
+        pickTask(c.task);
+        // The panel goes first, then the jump.
+        EXPECT_EQ(road->events(), (std::vector<std::string>{"showTask", "closeTask", "taskSelected"}));
+        EXPECT_EQ(gifts().getTaskSelected(), c.task);
         game->frames(60);
         EXPECT_EQ(game->gameState(), c.state);
         EXPECT_EQ(hub()->screenCount(), 1);
         EXPECT_FALSE(Repository::transitionIsOpen);
-        EXPECT_EQ(game->playCount("buttonSound"), 1);
+        EXPECT_FALSE(Repository::giftsActive);
+        // One for the panel's close, one for the jump.
+        EXPECT_EQ(game->playCount("buttonSound"), 2);
     }
+    // The panel offers only the game's tasks; a target naming no screen can only come to the
+    // hub by hand.
+    game->clearSounds();
+    hub()->taskSelectedGifts("nonsense");
+    game->frames(60);
+    EXPECT_EQ(game->gameState(), "villageScreen");
+    EXPECT_EQ(hub()->screenCount(), 1);
+    EXPECT_EQ(game->playCount("buttonSound"), 1);
 }
 
 TEST_F(HubTest, TaskJumpFromTheTitleScreenLeavesKeysWorking) {
-    game->frames(2);
-    gifts().testSelectTask("hair");
-    gifts().testRaise(GiftEvents::TASK_SELECTED);
+    bootOnlineAndCloseTheClock();
+    ASSERT_TRUE(hub()->myIntroScreen);
+    pickTask("hair");
     EXPECT_FALSE(codeIgniter::fromIntro);
     game->frames(60);
     game->back();
@@ -49,11 +61,11 @@ TEST_F(HubTest, TaskJumpFromTheTitleScreenLeavesKeysWorking) {
 }
 
 TEST_F(HubTest, TaskJumpTearsDownTheDollChoiceWithoutItsCallbacks) {
+    bootOnlineAndCloseTheClock();
     toVillage();
     throughBuilding("characterSelect");
     ASSERT_TRUE(hub()->myPlayerSelectScreen);
-    gifts().testSelectTask("photo");
-    gifts().testRaise(GiftEvents::TASK_SELECTED);
+    pickTask("photo");
     game->frames(120);
     EXPECT_FALSE(hub()->myPlayerSelectScreen);
     EXPECT_FALSE(hub()->myVillageScreen);
@@ -62,12 +74,15 @@ TEST_F(HubTest, TaskJumpTearsDownTheDollChoiceWithoutItsCallbacks) {
 }
 
 TEST_F(HubTest, TaskJumpDuringALeaveRunsNoStaleCallback) {
+    bootOnlineAndCloseTheClock();
     toVillage();
     throughBuilding("hairSalon");
+    // The panel up first, so the pick lands while the salon's leave runs.
+    gifts().showTaskPanel();
+    ASSERT_TRUE(road->taskPanelUp());
     hub()->myCleanupScreen->backClicked();
     game->frames(10);
-    gifts().testSelectTask("musicfloor");
-    gifts().testRaise(GiftEvents::TASK_SELECTED);
+    ASSERT_TRUE(road->tapTask("musicfloor"));
     game->frames(120);
     EXPECT_EQ(hub()->screenCount(), 1);
     EXPECT_TRUE(hub()->gameScreen);
@@ -75,8 +90,14 @@ TEST_F(HubTest, TaskJumpDuringALeaveRunsNoStaleCallback) {
 }
 
 TEST_F(HubTest, StorePanelSavesAndRestoresTheStateAndOpensOnce) {
+    bootOnlineAndCloseTheClock();
     toVillage();
-    gifts().testRaise(GiftEvents::CLAIM_REWARD_SELECTED);
+    // The award panel's claim-reward button opens the hub's store panel.
+    gifts().showAwardPanel("hair");
+    ASSERT_TRUE(game->settle());
+    game->advance(comtests::GiftSteps::OPENING_MS);
+    ASSERT_TRUE(game->tapName("AwardClaimRewardBtn"));
+    EXPECT_FALSE(gifts().awardPanel());
     ASSERT_TRUE(hub()->myStorePanel);
     EXPECT_EQ(game->gameState(), "storePanel");
     EXPECT_EQ(Repository::LAST_GAME_STATE, "villageScreen");

@@ -1,6 +1,7 @@
-// Random taps, drags and strokes over the salon in both modes, with leaves, task jumps and
-// returns: nothing crashes, the hub holds one current screen at every frame, and every look
-// record holds only item numbers or stroke data.
+// Random taps, drags and strokes over the salon in both modes, with leaves, returns, the
+// salon's own awards and task jumps from the real task panel, among other gift panels: nothing
+// crashes, the hub holds one current screen at every frame, every look record holds only item
+// numbers or stroke data, and the gift module keeps its invariants.
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,22 @@
 #include "com/data/Repository.h"
 #include "com/screens/dressupScreen.h"
 #include "com/screens/introScreen.h"
-#include "gift_system/GiftEvents.h"
+#include "GiftMonkey.h"
 #include "platform/display/Shape.h"
 #include "support/GameHarness.h"
 
 namespace {
 
 using com::data::Repository;
-using gift_system::GiftEvents;
 
 TEST(SalonMonkey, RandomInputOverTheSalon_KeepsOneScreenAndSoundLookRecords) {
     constexpr int FRAMES = 2500;
     for (const std::uint64_t seed : {11u, 4242u}) {
         support::GameHarness::Options o;
         o.seed = seed;
-        o.contentServer = false;
+        o.gifts = true;
         support::GameHarness game(o);
-        game.frames(2);
+        ASSERT_TRUE(game.loadGifts());
         auto doc = game.rootAs<DocumentClass>();
         ASSERT_TRUE(doc);
         auto hub = doc->hub();
@@ -37,6 +37,7 @@ TEST(SalonMonkey, RandomInputOverTheSalon_KeepsOneScreenAndSoundLookRecords) {
         hub->destroyIntro();
         std::mt19937 random(static_cast<std::uint32_t>(seed));
         auto roll = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        monkeytests::GiftMonkey gifts(game, roll);
         int visits = 0;
         for (int frame = 0; frame < FRAMES; ++frame) {
             if (!hub->myDressupScreen && hub->myVillageScreen && roll(20) == 0) {
@@ -59,12 +60,23 @@ TEST(SalonMonkey, RandomInputOverTheSalon_KeepsOneScreenAndSoundLookRecords) {
             } else if (action < 64) {
                 game.back();
             } else if (action == 64) {
-                DocumentClass::myGifts->testSelectTask(roll(2) ? "styling" : "fabdresses");
-                DocumentClass::myGifts->testRaise(GiftEvents::TASK_SELECTED);
+                // A jump into the salon from the real task panel.
+                DocumentClass::myGifts->showTaskPanel();
+                gifts.settle();
+                game.advance(1500);
+                (void)game.tapName(roll(2) ? "styling" : "fabdresses");
+            } else if (action < 68) {
+                gifts.tapPart();  // mostly the salon's own award panels
+            } else if (action == 68) {
+                gifts.act();
             }
+            // A tick may have asked for the salon's award.
+            gifts.settle();
             game.frames(1);
             ASSERT_EQ(hub->screenCount(), 1) << "seed " << seed << " frame " << frame << " state " << Repository::GAME_STATE;
+            ASSERT_TRUE(gifts.check()) << "seed " << seed << " frame " << frame;
         }
+        EXPECT_TRUE(gifts.endsClean()) << "seed " << seed;
         EXPECT_GT(visits, 5) << "seed " << seed;
         for (int pers = 1; pers <= 3; ++pers) {
             for (const auto& [key, value] : Repository::persRecord(pers).asRecord()) {

@@ -14,6 +14,8 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/tween/Tween.h"
 #include "support/GameHarness.h"
+#include "com/GiftSteps.h"
+#include "gift_system/data/CookieData.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ void click(const std::shared_ptr<platform::DisplayObject>& target) {
 int showBannerCalls() { return DocumentClass::myAds ? DocumentClass::myAds->count("showBanner") : -1; }
 
 struct IntroScreen : ::testing::Test {
+    explicit IntroScreen(GameHarness::Options options = {}) : h(std::move(options)) {}
     GameHarness h;
     std::shared_ptr<codeIgniter> hub = hubOf(h);
     std::shared_ptr<introScreen> intro() { return hub ? hub->myIntroScreen : nullptr; }
@@ -49,6 +52,16 @@ struct IntroScreen : ::testing::Test {
         }
     }
     more_games::Interstitial& promo() { return *DocumentClass::myVorra->interstitial; }
+};
+
+// The same with the gift module going online.
+struct IntroScreenOnline : IntroScreen {
+    static GameHarness::Options online() {
+        GameHarness::Options o;
+        o.gifts = true;
+        return o;
+    }
+    IntroScreenOnline() : IntroScreen(online()) {}
 };
 
 TEST_F(IntroScreen, FirstTitleScreenOfARunGivesTheDollsTheirDefaultLooks) {
@@ -118,8 +131,11 @@ TEST_F(IntroScreen, WithoutAPromoTheOverlayGoesAfterFiveSecondsAndTheBannerShows
     EXPECT_TRUE(intro()->polling());  // a promo that gets ready later is still shown
 }
 
-TEST_F(IntroScreen, APromoReadyAtTwoSecondsShowsAtOnceAndItsCloseAsksForTheClockAward) {
-    Repository::giftSystemLoaded = true;
+TEST_F(IntroScreenOnline, APromoReadyAtTwoSecondsShowsAtOnceAndItsCloseAsksForTheClockAward) {
+    comtests::GiftSteps road(h);
+    road.listen();
+    // The module cannot load before the promo is up.
+    ASSERT_TRUE(h.holdServerTime(true));
     h.advance(2000);
     promo().testSetReady(true);
     const int before = showBannerCalls();
@@ -129,17 +145,28 @@ TEST_F(IntroScreen, APromoReadyAtTwoSecondsShowsAtOnceAndItsCloseAsksForTheClock
     EXPECT_FALSE(intro()->myLoadingHolder);
     EXPECT_FALSE(intro()->polling());
     EXPECT_EQ(showBannerCalls(), before);
+    // Loaded under the promo: no award yet.
+    ASSERT_TRUE(h.holdServerTime(false));
+    ASSERT_TRUE(h.loadGifts());
+    EXPECT_TRUE(Repository::giftSystemLoaded);
+    ASSERT_TRUE(h.settle());
+    EXPECT_FALSE(DocumentClass::myGifts->awardPanel());
+    EXPECT_FALSE(DocumentClass::myGifts->awardInProgress());
     h.advance(6000);
     EXPECT_EQ(showBannerCalls(), before);
 
-    const auto asked = DocumentClass::myGifts->awardRequests().size();
     Repository::GAME_STATE = "elsewhere";
+    ASSERT_TRUE(h.holdServerTime(true));  // the award's request seen pending
     promo().close();
     h.frames(1);
     EXPECT_EQ(h.gameState(), "introScreen");
     EXPECT_EQ(Repository::showAwardFor, "clock");
-    ASSERT_EQ(DocumentClass::myGifts->awardRequests().size(), asked + 1);
-    EXPECT_EQ(DocumentClass::myGifts->awardRequests().back().first, "Clock");
+    EXPECT_TRUE(DocumentClass::myGifts->awardInProgress());
+    ASSERT_TRUE(h.holdServerTime(false));
+    ASSERT_TRUE(h.settle());
+    ASSERT_TRUE(DocumentClass::myGifts->awardPanel());
+    EXPECT_EQ(road.count(gift_system::GiftEvents::SHOW_AWARD), 1);
+    EXPECT_TRUE(DocumentClass::myGifts->tasksStore()->flag("Clock"));
 }
 
 TEST_F(IntroScreen, APromoReadyOnlyAfterTheOverlayWentIsStillShown) {

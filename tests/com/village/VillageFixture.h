@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DocumentClass.h"
 #include "codeIgniter.h"
@@ -16,6 +17,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "support/GameHarness.h"
+#include "com/GiftSteps.h"
 
 namespace villagetests {
 
@@ -27,7 +29,28 @@ protected:
         game.reset();  // one game at a time, also when a case table starts over
         game = std::make_unique<support::GameHarness>(o);
     }
-    void TearDown() override { game.reset(); }
+    void TearDown() override {
+        road.reset();
+        game.reset();
+    }
+    // A fresh run whose gift module goes online against the content server (without settling:
+    // the caller lets the start in, or holds the server time first).
+    void bootOnline() {
+        road.reset();
+        game.reset();
+        support::GameHarness::Options o;
+        o.gifts = true;
+        game = std::make_unique<support::GameHarness>(o);
+        road = std::make_unique<comtests::GiftSteps>(*game);
+        road->listen();
+    }
+    // Online, the first "Clock" award closed, these awards earned, then the settled village.
+    void toOnlineVillage(const std::vector<std::string>& earned = {}) {
+        bootOnline();
+        ASSERT_TRUE(road->online());
+        for (const auto& name : earned) ASSERT_TRUE(road->earn(name));
+        toSettledVillage();
+    }
 
     [[nodiscard]] std::shared_ptr<codeIgniter> hub() {
         auto doc = game->rootAs<DocumentClass>();
@@ -71,6 +94,7 @@ protected:
     [[nodiscard]] double panoramaX() { return village()->findByName("container_mc")->x(); }
 
     std::unique_ptr<support::GameHarness> game;
+    std::unique_ptr<comtests::GiftSteps> road;
 };
 
 }  // namespace villagetests

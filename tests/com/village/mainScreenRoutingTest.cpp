@@ -73,10 +73,12 @@ TEST_F(VillageTest, EveryTargetRoutesToItsScreenOrOperation) {
 }
 
 TEST_F(VillageTest, TaskBarAndInfoButtonRouteInsideTheVillage) {
-    toSettledVillage();
-    gifts().testSetTasksNumber(3);
+    toOnlineVillage();
     tapChild("taskBar.hitBaraBtn");
-    EXPECT_EQ(gifts().taskPanelRequests(), 1);
+    ASSERT_TRUE(road->taskPanelUp());
+    EXPECT_EQ(game->gameState(), "villageScreen");
+    ASSERT_TRUE(game->tapName("TaskCloseBtn"));
+    EXPECT_FALSE(gifts().taskPanel());
     tapChild("taskBar.infoBtn");
     EXPECT_TRUE(village()->infoShown());
     EXPECT_EQ(game->gameState(), "infoPannel");
@@ -89,10 +91,9 @@ TEST_F(VillageTest, OverlappingBoxesGoToTheEarlierRow) {
     const auto bar = centreOf("taskBar.hitBaraBtn");
     auto dress = village()->findByName("container_mc.dressSalon");
     dress->moveTo(bar.first - 100, bar.second - 100);
-    gifts().testSetTasksNumber(3);
     tapAt(bar);
     EXPECT_EQ(game->gameState(), "dressupScreen");
-    EXPECT_EQ(gifts().taskPanelRequests(), 0);
+    EXPECT_FALSE(gifts().alertScreen());  // offline, a task panel request would have shown it
     // Two buildings over each other: the make-up salon is the earlier row.
     SetUp();
     toSettledVillage();
@@ -108,7 +109,7 @@ TEST_F(VillageTest, ATapOnNoTargetDoesNothing) {
     game->tap(200, 300);  // sky between the task bar and the roofs
     EXPECT_EQ(game->gameState(), "villageScreen");
     EXPECT_FALSE(village()->leaving());
-    EXPECT_EQ(gifts().taskPanelRequests(), 0);
+    EXPECT_FALSE(gifts().alertScreen());
     EXPECT_FALSE(village()->infoShown());
     EXPECT_FALSE(log.contains(mainScreen::NOT_FOUND));
 }
@@ -154,11 +155,19 @@ TEST_F(VillageTest, LeavingLocksTapsAndRunsOnce) {
 }
 
 TEST_F(VillageTest, APanelOpenedOverTheClosingTransitionDoesNotLoseTheDestination) {
-    toSettledVillage();
+    toOnlineVillage();
     auto leaving = village();
+    // An award whose reply comes while the village leaves; its claim opens the hub's store panel.
+    ASSERT_TRUE(game->holdServerTime(true));
+    gifts().showAwardPanel("hair");
     tapChild("container_mc.musicFloor");
     game->frames(5);
-    gifts().testRaise(gift_system::GiftEvents::CLAIM_REWARD_SELECTED);  // the hub opens its store panel
+    ASSERT_TRUE(game->holdServerTime(false));
+    ASSERT_TRUE(game->settle());
+    ASSERT_TRUE(gifts().awardPanel());
+    ASSERT_FALSE(leaving->destroyed());
+    game->advance(comtests::GiftSteps::OPENING_MS);
+    ASSERT_TRUE(game->tapName("AwardClaimRewardBtn"));
     ASSERT_EQ(game->gameState(), "storePanel");
     game->frames(100);
     EXPECT_TRUE(leaving->destroyed());
