@@ -101,5 +101,10 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.script = options.assetsDir + "/scripts/demo.txt";
     options.outDir = "out";
+    // The demo plays a first start every time, on stores of its own, and leaves the player's alone.
+    std::error_code ec;
+    std::filesystem::remove_all("out/data", ec);
+    options.dataDir = std::filesystem::absolute("out/data", ec).string();
+    Settings::current().set(Settings::DATA_DIR, options.dataDir);
     return runHeadless(options);
 }
