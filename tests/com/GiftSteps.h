@@ -33,6 +33,18 @@ public:
 
     explicit GiftSteps(support::GameHarness& game) : game_(game) {}
 
+    // A fresh run whose gift module goes online against the content server, with its steps and
+    // their event record from the start (the start itself is not settled).
+    static void bootOnline(std::unique_ptr<support::GameHarness>& game, std::unique_ptr<GiftSteps>& road) {
+        road.reset();
+        game.reset();
+        support::GameHarness::Options o;
+        o.gifts = true;
+        game = std::make_unique<support::GameHarness>(o);
+        road = std::make_unique<GiftSteps>(*game);
+        road->listen();
+    }
+
     [[nodiscard]] static gift_system::Gifts_Manager& gifts() { return *DocumentClass::myGifts; }
 
     // Records every gift event of the current manager from now on (again after a reboot).

@@ -35,13 +35,7 @@ protected:
     }
     // A fresh run with the gift module online, its first "Clock" award closed.
     void bootOnline() {
-        road.reset();
-        game.reset();
-        support::GameHarness::Options o;
-        o.gifts = true;
-        game = std::make_unique<support::GameHarness>(o);
-        road = std::make_unique<comtests::GiftSteps>(*game);
-        road->listen();
+        comtests::GiftSteps::bootOnline(game, road);
         ASSERT_TRUE(road->online());
     }
 

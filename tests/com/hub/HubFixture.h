@@ -30,13 +30,7 @@ protected:
     // A fresh run whose gift module goes online against the content server; its events are
     // recorded from the start.
     void bootOnline() {
-        road.reset();
-        game.reset();
-        support::GameHarness::Options o;
-        o.gifts = true;
-        game = std::make_unique<support::GameHarness>(o);
-        road = std::make_unique<comtests::GiftSteps>(*game);
-        road->listen();
+        comtests::GiftSteps::bootOnline(game, road);
     }
     // Online, the first start's "Clock" award closed.
     void bootOnlineAndCloseTheClock() {

@@ -36,13 +36,7 @@ protected:
     // A fresh run whose gift module goes online against the content server (without settling:
     // the caller lets the start in, or holds the server time first).
     void bootOnline() {
-        road.reset();
-        game.reset();
-        support::GameHarness::Options o;
-        o.gifts = true;
-        game = std::make_unique<support::GameHarness>(o);
-        road = std::make_unique<comtests::GiftSteps>(*game);
-        road->listen();
+        comtests::GiftSteps::bootOnline(game, road);
     }
     // Online, the first "Clock" award closed, these awards earned, then the settled village.
     void toOnlineVillage(const std::vector<std::string>& earned = {}) {
