@@ -1,77 +1,268 @@
 #include "com/screens/shopScreen.h"
 
+#include "DocumentClass.h"
 #include "codeIgniter.h"
 #include "com/data/Repository.h"
+#include "com/screens/AlertPannel.h"
+#include "com/sounds/FxSound.h"
+#include "com/utils/elementsCookie.h"
+#include "gift_system/GiftEvents.h"
+#include "gift_system/GiftPosition.h"
+#include "gift_system/Gifts_Manager.h"
+#include "platform/core/Random.h"
+#include "platform/device/AnalyticsClient.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
+#include "platform/events/MouseEvent.h"
+#include "platform/library/Library.h"
+#include "platform/time/Timer.h"
 
 namespace com::screens {
 
 using com::data::Repository;
-
-namespace {
-
-std::shared_ptr<platform::TextField> caption(const std::string& text, double x, double y, double w, double size,
-                                             std::uint32_t colour) {
-    auto field = platform::make<platform::TextField>();
-    platform::TextFormat format;
-    format.size = size;
-    format.bold = true;
-    format.color = colour;
-    format.align = platform::TextAlign::Center;
-    field->setDefaultTextFormat(format);
-    field->setFieldSize(w, size * 1.5);
-    field->moveTo(x, y);
-    field->setText(text);
-    field->setMouseEnabled(false);
-    field->setSelectable(false);
-    return field;
-}
-
-std::shared_ptr<platform::Sprite> button(std::string_view name, const std::string& text, double x, double y, double w,
-                                         double h, std::uint32_t colour) {
-    auto b = platform::make<platform::Sprite>();
-    b->setName(std::string(name));
-    b->graphics().lineStyle(4, 0xFFFFFF);
-    b->graphics().beginFill(colour);
-    b->graphics().drawRoundRect(0, 0, w, h, 30);
-    b->moveTo(x, y);
-    b->setButtonMode(true);
-    b->addChild(caption(text, 0, h / 2 - 20, w, 28, 0xFFFFFF));
-    return b;
-}
-
-}  // namespace
+using com::sounds::FxSound;
+using gift_system::GiftEvents;
+using platform::Event;
+using platform::MouseEvent;
 
 shopScreen::shopScreen() {
-    graphics().beginFill(0x000000, 0.55);
-    graphics().drawRect(-400, -400, 1520, 2080);
-    graphics().beginFill(0xFFF3E0);
-    graphics().lineStyle(6, 0xFF9800);
-    graphics().drawRoundRect(80, 300, 560, 680, 40);
-    addChild(caption(std::string(TITLE), 80, 340, 560, 48, 0xE65100));
-    addChild(caption("(stand-in)", 80, 420, 560, 28, 0x8D6E63));
-    alertPannel = platform::make<platform::Sprite>();
-    alertPannel->setName(std::string(ALERT_PANNEL));
-    alertPannel->addChild(button(GOTO_VILLAGE, "To the village", 200, 700, 320, 100, 0x43A047));
-    addChild(alertPannel);
-    closeBtn = button(CLOSE_BTN, "X", 560, 270, 100, 100, 0xE53935);
-    addChild(closeBtn);
-    addEventListener(platform::Event::ADDED_TO_STAGE, platform::listener(this, &shopScreen::onAddedToStage));
-    addEventListener(platform::Event::REMOVED_FROM_STAGE, platform::listener(this, &shopScreen::onRemovedFromStage));
+    platform::Library::current().buildInto(*this, SYMBOL);
+    dailyBtn_ = platform::child<platform::Sprite>(*this, DAILY_BTN);
+    giftText_ = platform::child<platform::TextField>(*this, GIFT_TEXT);
+    anim_ = platform::child<platform::MovieClip>(*this, ANIM);
+    closeBtn = platform::child<platform::Sprite>(*this, CLOSE_BTN);
+    alertPannel = platform::child<platform::Sprite>(*this, ALERT_PANNEL);
+    if (dailyBtn_) dailyBtn_->setButtonMode(true);
+    if (closeBtn) closeBtn->setButtonMode(true);
+    addEventListener(Event::ADDED_TO_STAGE, platform::listener(this, &shopScreen::onAddedToStage));
+    addEventListener(Event::REMOVED_FROM_STAGE, platform::listener(this, &shopScreen::onRemovedFromStage));
 }
+
+shopScreen::~shopScreen() { cancelTimer(); }
 
 std::shared_ptr<platform::DisplayObject> shopScreen::gotoVillage() const {
     return alertPannel ? alertPannel->getChildByName(GOTO_VILLAGE) : nullptr;
 }
 
-void shopScreen::onAddedToStage() {
-    Repository::shopActive = true;
-    codeIgniter::hideBanner();
+const std::vector<std::string>& shopScreen::elements() {
+    static const std::vector<std::string> none;
+    return DocumentClass::myCookieElements ? DocumentClass::myCookieElements->myElements : none;
 }
 
-void shopScreen::onRemovedFromStage() {
+std::string shopScreen::nextItemSymbol(const std::string& key) {
+    const int count = DocumentClass::myCookieElements ? DocumentClass::myCookieElements->countOf(key) : 0;
+    return key + std::to_string(count + 1);
+}
+
+bool shopScreen::hasNextItem(const std::string& key) { return platform::Library::current().has(nextItemSymbol(key)); }
+
+int shopScreen::categoriesLeft() {
+    int left = 0;
+    for (const auto& key : elements()) left += hasNextItem(key) ? 1 : 0;
+    return left;
+}
+
+bool shopScreen::tasksAlertShown() const { return alertPannel && alertPannel->visible(); }
+
+// ---- going on stage ----
+
+void shopScreen::onAddedToStage(Event&) {
+    if (onStage_) return;
+    onStage_ = true;
+    Repository::shopActive = true;
+    codeIgniter::hideBanner();
+    closeTasksAlert();
+
+    if (categoriesLeft() == 0) {
+        showComplete();
+        setGiftText("");
+        return;
+    }
+    auto gifts = DocumentClass::myGifts;
+    if (gifts) {
+        gifts->addEventListener(GiftEvents::SHOW_REWARD, platform::listener(this, &shopScreen::onShowReward));
+        listeningReward_ = true;
+    }
+    const int count = gifts ? gifts->getGifts() : 0;
+    setGiftText(std::to_string(count));
+    if (Repository::lastGifts < count) {
+        Repository::lastGifts = count;
+        cancelTimer();
+        std::weak_ptr<platform::Object> weak = weak_from_this();
+        myTimer = platform::DelayedCall::schedule(NEW_GIFT_DELAY_MS, [weak] {
+            if (auto self = std::dynamic_pointer_cast<shopScreen>(weak.lock())) self->playNewGift();
+        });
+    }
+    if (dailyBtn_) {
+        dailyBtn_->addEventListener(MouseEvent::CLICK, platform::listener(this, &shopScreen::onSpend));
+    }
+}
+
+void shopScreen::showComplete() {
+    if (anim_) anim_->gotoAndStop(platform::Value(COMPLETE_FRAME));
+}
+
+void shopScreen::setGiftText(const std::string& text) {
+    if (giftText_) giftText_->setText(text);
+}
+
+void shopScreen::playNewGift() {
+    myTimer = 0;
+    FxSound::PlaySound(std::string(GIFT_SOUND), 1);
+    if (auto giftAnim = anim_ ? platform::child<platform::MovieClip>(*anim_, GIFT_ANIM) : nullptr) {
+        giftAnim->gotoAndPlay(platform::Value(GIFT_ANIM_FROM));
+    }
+}
+
+// ---- spending ----
+
+void shopScreen::onSpend(Event&) {
+    FxSound::PlaySound(std::string(BUTTON_SOUND), 1);
+    draw();
+    if (myElement.empty()) return;
+    auto gifts = DocumentClass::myGifts;
+    if (!gifts) return;
+    if (gifts->getGifts() > 0) {
+        gifts->showChooseRewardPanel(platform::Library::current().create(nextItemSymbol(myElement)),
+                                     std::string(gift_system::GiftPosition::ZERO_POSITION));
+        return;
+    }
+    // The module cannot count while its task data was never opened: the tap ends here.
+    const auto tasksLeft = gifts->getTasksNumber();
+    if (!tasksLeft) return;
+    if (*tasksLeft > 0) {
+        openTasksAlert(*tasksLeft);
+        return;
+    }
+    if (!waitingForTime_) {
+        waitingForTime_ = true;
+        gifts->addEventListener(GiftEvents::TIME_LEFT_UPDATE, platform::listener(this, &shopScreen::onTimeLeftUpdate));
+    }
+    gifts->getTimeLeft();
+}
+
+void shopScreen::draw() {
+    const auto& keys = elements();
+    if (keys.empty()) return;
+    const int last = static_cast<int>(keys.size()) - 1;
+    myNumber = platform::Random::between(0, last);
+    myElement = keys[static_cast<std::size_t>(myNumber)];
+    // Drawing again over all the keys keeps the pick uniform over the categories still open.
+    if (categoriesLeft() == 0) return;
+    while (!hasNextItem(myElement)) {
+        myNumber = platform::Random::between(0, last);
+        myElement = keys[static_cast<std::size_t>(myNumber)];
+    }
+}
+
+// ---- the reward ----
+
+void shopScreen::onShowReward(Event&) {
+    auto cookie = DocumentClass::myCookieElements;
+    if (!onStage_ || myElement.empty() || !cookie) return;
+    FxSound::PlaySound(std::string(CHOSE_REWARD_SOUND), 1);
+    FxSound::PlaySound(std::string(CONGRATZ_SOUND), 1);
+    const int count = cookie->countOf(myElement) + 1;
+    cookie->saveData(myElement, count);
+    const int total = cookie->countOf(com::utils::elementsCookie::TOTAL_UNBLOCKED_PRIZES) + 1;
+    cookie->saveData(com::utils::elementsCookie::TOTAL_UNBLOCKED_PRIZES, total);
+
+    const int gifts = DocumentClass::myGifts ? DocumentClass::myGifts->getGifts() : 0;
+    setGiftText(std::to_string(gifts));
+    Repository::lastGifts = gifts;
+
+    auto& tracker = platform::AnalyticsClient::defaultTracker();
+    tracker.trackEvent(std::string(DAILY_REWARD), std::string(PRIZE_WON), myElement + std::to_string(count));
+    tracker.trackEvent(std::string(DAILY_REWARD), std::string(PLAYER_LEVEL), std::to_string(total));
+
+    if (categoriesLeft() == 0) {
+        showComplete();
+        if (dailyBtn_) dailyBtn_->removeEventListener(MouseEvent::CLICK, platform::listener(this, &shopScreen::onSpend));
+    }
+}
+
+// ---- tasks alert ----
+
+void shopScreen::openTasksAlert(int tasksLeft) {
+    if (!alertPannel) return;
+    alertPannel->setVisible(true);
+    if (auto go = gotoVillage()) {
+        if (auto text = platform::child<platform::TextField>(*go, TASKS_TXT)) text->setText(std::to_string(tasksLeft));
+    }
+    if (alertWired_) return;
+    alertWired_ = true;
+    for (auto name : {CLOSE_BTN, BACKGROUND}) {
+        if (auto part = alertPannel->getChildByName(name)) {
+            part->addEventListener(MouseEvent::CLICK, platform::listener(this, &shopScreen::onTasksAlertClose));
+        }
+    }
+}
+
+void shopScreen::onTasksAlertClose(Event&) { closeTasksAlert(); }
+
+void shopScreen::closeTasksAlert() {
+    if (!alertPannel) return;
+    alertPannel->setVisible(false);
+    if (!alertWired_) return;
+    alertWired_ = false;
+    for (auto name : {CLOSE_BTN, BACKGROUND}) {
+        if (auto part = alertPannel->getChildByName(name)) {
+            part->removeEventListener(MouseEvent::CLICK, platform::listener(this, &shopScreen::onTasksAlertClose));
+        }
+    }
+}
+
+// ---- countdown ----
+
+void shopScreen::onTimeLeftUpdate(Event&) {
+    stopWaitingForTime();
+    auto gifts = DocumentClass::myGifts;
+    if (!onStage_ || myAlertScreen || !gifts) return;
+    std::weak_ptr<platform::Object> weak = weak_from_this();
+    myAlertScreen = platform::make<AlertPannel>(gifts->HOURS_LEFT, gifts->MINUTES_LEFT, gifts->SECOUNDS_LEFT, [weak] {
+        if (auto self = std::dynamic_pointer_cast<shopScreen>(weak.lock())) self->removeCountdown();
+    });
+    addChild(myAlertScreen);
+}
+
+void shopScreen::stopWaitingForTime() {
+    if (!waitingForTime_) return;
+    waitingForTime_ = false;
+    if (auto gifts = DocumentClass::myGifts) {
+        gifts->removeEventListener(GiftEvents::TIME_LEFT_UPDATE, platform::listener(this, &shopScreen::onTimeLeftUpdate));
+    }
+}
+
+void shopScreen::removeCountdown() {
+    if (!myAlertScreen) return;
+    // Off the stage the countdown stops without calling back; it keeps itself alive when it
+    // is the one calling.
+    auto panel = std::move(myAlertScreen);
+    myAlertScreen.reset();
+    if (panel->parent() == this) removeChild(panel);
+}
+
+// ---- leaving the stage ----
+
+void shopScreen::cancelTimer() {
+    if (myTimer) platform::DelayedCall::cancel(myTimer);
+    myTimer = 0;
+}
+
+void shopScreen::onRemovedFromStage(Event&) {
+    if (!onStage_) return;
+    onStage_ = false;
+    cancelTimer();
+    closeTasksAlert();
     Repository::shopActive = false;
     codeIgniter::showBanner();
+    if (dailyBtn_) dailyBtn_->removeEventListener(MouseEvent::CLICK, platform::listener(this, &shopScreen::onSpend));
+    if (listeningReward_ && DocumentClass::myGifts) {
+        DocumentClass::myGifts->removeEventListener(GiftEvents::SHOW_REWARD, platform::listener(this, &shopScreen::onShowReward));
+    }
+    listeningReward_ = false;
+    stopWaitingForTime();
+    removeCountdown();
 }
 
 }  // namespace com::screens

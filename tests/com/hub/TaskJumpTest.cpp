@@ -129,9 +129,13 @@ TEST_F(HubTest, StorePanelOverASalonReturnsToIt) {
 }
 
 TEST_F(HubTest, StorePanelGoToVillageTearsTheSalonDownForAFreshVillage) {
+    bootOnlineAndCloseTheClock();
+    gifts().consumeGift();
     toVillage();
     throughBuilding("dressSalon");
     hub()->openStorePanel();
+    // Without gifts a spend shows the tasks-left alert, which holds the way to the village.
+    ASSERT_TRUE(game->tapName("dailyBtn"));
     ASSERT_TRUE(game->tapName("alertPannel.gotoVillage"));
     game->frames(60);
     EXPECT_FALSE(hub()->myStorePanel);
