@@ -99,7 +99,7 @@ LocalDate LocalDate::plusDays(int days) const {
 std::string LocalDate::toString() const {
     auto f = fields();
     if (!f.ok) return "Invalid Date";
-    char buf[96];
+    char buf[128];
     long off = f.tm.tm_gmtoff;
     char sign = off < 0 ? '-' : '+';
     off = off < 0 ? -off : off;
