@@ -111,7 +111,10 @@ TEST_F(HubTest, BackPerScreenStateRunsThatScreensAction) {
     EXPECT_TRUE(answered);
     EXPECT_FALSE(hub()->myPhotoScreen->leaving());
     hub()->myPhotoScreen->backFunction = nullptr;
-    game->back();
+    game->back();  // the studio asks first
+    EXPECT_EQ(game->gameState(), "quitScreen");
+    EXPECT_FALSE(hub()->myPhotoScreen->leaving());
+    ASSERT_TRUE(game->tapName("yesBtn"));
     EXPECT_TRUE(hub()->myPhotoScreen->leaving());
     game->frames(100);
     EXPECT_EQ(game->gameState(), "villageScreen");

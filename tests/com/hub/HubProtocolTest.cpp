@@ -88,8 +88,11 @@ TEST_F(HubTest, VillageToEveryScreenAndBackLeavesOneScreenAndAReport) {
         bool reported = false;
         for (const auto& h : game->hitsOfType("screenview")) reported |= h.page == Repository::gameId + c.path;
         EXPECT_TRUE(reported);
-        // Back, through the screen's own transition, to a fresh village.
+        // Back, through the screen's own transition, to a fresh village (the studio asks first).
         game->back();
+        if (c.state == std::string("photoScreen")) {
+            ASSERT_TRUE(game->tapName("yesBtn"));
+        }
         game->frames(100);
         EXPECT_EQ(game->gameState(), "villageScreen");
         EXPECT_EQ(hub()->screenCount(), 1);
