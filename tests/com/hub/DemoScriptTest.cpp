@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/host/ScriptRunner.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+// The demo that `make run` plays without a display walks the main road by instance names: it
+// must keep finding them as the screens change.
+TEST(DemoScript, WalksTheMainRoadToItsLastPicture) {
+    support::GameHarness::Options o;
+    o.gifts = true;
+    support::GameHarness game(o);
+    const auto out = game.folder() / "out";
+    platform::ScriptRunner runner(game.host(), out.string());
+    const auto result = runner.runFile(std::string(ZZ_SOURCE_DIR) + "/assets/scripts/demo.txt");
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_FALSE(runner.shots().empty());
+    EXPECT_TRUE(std::filesystem::exists(runner.shots().back()));
+    EXPECT_EQ(game.gameState(), "dressupScreen");
+}
+
+}  // namespace
