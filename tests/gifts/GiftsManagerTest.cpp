@@ -390,23 +390,7 @@ std::shared_ptr<platform::DisplayObject> prize(double w = 120, double h = 80) {
 }
 
 // Taps a coloured pixel of the gifts picture.
-bool pickAGift(support::GameHarness& h) {
-    auto gifts = h.find("ChoseRewardGifts");
-    if (!gifts) return false;
-    const auto* holder = dynamic_cast<const platform::DisplayObjectContainer*>(gifts.get());
-    if (!holder || holder->numChildren() == 0) return false;
-    auto bitmap = std::dynamic_pointer_cast<platform::Bitmap>(holder->getChildAt(0));
-    if (!bitmap || !bitmap->bitmapData()) return false;
-    const auto& data = *bitmap->bitmapData();
-    for (int y = data.height() / 2; y < data.height(); y += 4)
-        for (int x = data.width() / 4; x < data.width(); x += 4)
-            if (data.getPixel(x, y) != 0) {
-                const auto p = bitmap->localToGlobal({x + 0.5, y + 0.5});
-                h.tap(p.x, p.y);
-                return true;
-            }
-    return false;
-}
+bool pickAGift(support::GameHarness& h) { return h.tapColouredPixel("ChoseRewardGifts"); }
 
 TEST_F(GiftsManagerTest, SpendingAGiftShowsThePrizeAndConsumesOneGift) {
     start();
@@ -419,7 +403,7 @@ TEST_F(GiftsManagerTest, SpendingAGiftShowsThePrizeAndConsumesOneGift) {
     EXPECT_EQ(events, (Events{"showChoseReward", "showReward"}));
     EXPECT_EQ(gifts->getGifts(), 0);
     EXPECT_TRUE(log.contains("[GIFT SYSTEM]: Gift consumed ... "));
-    ASSERT_TRUE(pickAGift(h) || true);  // the chooser under the reward panel picks no more
+    (void)pickAGift(h);  // the chooser under the reward panel picks no more
     EXPECT_EQ(count("showReward"), 1);
     h.advance(300);
     h.tap(20, 20);

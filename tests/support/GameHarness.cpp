@@ -12,6 +12,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/device/AnalyticsOutbox.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Keyboard.h"
@@ -252,6 +254,22 @@ platform::DisplayObjectPtr GameHarness::root() {
 
 void GameHarness::tap(double x, double y) { host().tap(x, y); }
 bool GameHarness::tapName(std::string_view path) { return host().tapName(path); }
+
+bool GameHarness::tapColouredPixel(std::string_view path) {
+    const auto* holder = dynamic_cast<const platform::DisplayObjectContainer*>(find(path).get());
+    if (!holder || holder->numChildren() == 0) return false;
+    auto bitmap = std::dynamic_pointer_cast<platform::Bitmap>(holder->getChildAt(0));
+    if (!bitmap || !bitmap->bitmapData()) return false;
+    const auto& data = *bitmap->bitmapData();
+    for (int y = data.height() / 2; y < data.height(); y += 4)
+        for (int x = data.width() / 4; x < data.width(); x += 4)
+            if (data.getPixel(x, y) != 0) {
+                const auto p = bitmap->localToGlobal({x + 0.5, y + 0.5});
+                tap(p.x, p.y);
+                return true;
+            }
+    return false;
+}
 void GameHarness::press(double x, double y) { host().press(x, y); }
 void GameHarness::move(double x, double y) { host().move(x, y); }
 void GameHarness::release(double x, double y) { host().release(x, y); }

@@ -75,6 +75,10 @@ public:
     void tap(double x, double y);
     // Taps the centre of the topmost visible object at that instance path ("a.b": b inside a).
     [[nodiscard]] bool tapName(std::string_view path);
+    // Taps a pixel that is not black (nor transparent) of the picture inside the topmost visible
+    // object at that path (a picture wrapped in a container, as the gift panels hold theirs);
+    // false when there is no such picture or pixel.
+    [[nodiscard]] bool tapColouredPixel(std::string_view path);
     void press(double x, double y);
     void move(double x, double y);
     void release(double x, double y);

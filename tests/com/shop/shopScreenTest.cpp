@@ -12,6 +12,7 @@
 #include "DocumentClass.h"
 #include "codeIgniter.h"
 #include "com/GiftSteps.h"
+#include "com/hub/HubFixture.h"
 #include "com/data/Repository.h"
 #include "com/screens/AlertPannel.h"
 #include "com/screens/introScreen.h"
@@ -44,12 +45,10 @@ std::vector<std::string> allTasks() { return {std::begin(TASKS), std::end(TASKS)
 // Past the last item of every category: its next symbol is missing.
 constexpr int PAST_THE_END = 99;
 
-class ShopTest : public ::testing::Test {
+class ShopTest : public hubtests::HubTest {
 protected:
-    void TearDown() override {
-        road.reset();
-        game.reset();
-    }
+    // Each test boots the run it needs.
+    void SetUp() override {}
 
     // Online, the first start's "Clock" award closed (one gift), then these awards earned.
     void bootOnline(const std::vector<std::string>& earned = {}) {
@@ -64,22 +63,8 @@ protected:
         game = std::make_unique<support::GameHarness>(o);
     }
 
-    [[nodiscard]] std::shared_ptr<codeIgniter> hub() {
-        auto doc = game->rootAs<DocumentClass>();
-        return doc ? doc->hub() : nullptr;
-    }
-    static gift_system::Gifts_Manager& gifts() { return *DocumentClass::myGifts; }
     static elementsCookie& cookie() { return *DocumentClass::myCookieElements; }
 
-    void toVillage() {
-        game->frames(2);
-        ASSERT_TRUE(hub()->myIntroScreen);
-        hub()->myIntroScreen->destroyIntroScreen();
-        hub()->addVillage();
-        hub()->destroyIntro();
-        game->frames(2);
-        game->advance(4600);
-    }
     // The hub's store panel over the village, as its store building opens it.
     std::shared_ptr<shopScreen> openStore() {
         hub()->openStorePanel();
@@ -105,20 +90,7 @@ protected:
     // Picks on the choose-reward panel, as a player taps one of its gifts.
     bool pickAGift() {
         game->advance(comtests::GiftSteps::OPENING_MS);
-        auto picture = game->find("ChoseRewardGifts");
-        const auto* holder = dynamic_cast<const platform::DisplayObjectContainer*>(picture.get());
-        if (!holder || holder->numChildren() == 0) return false;
-        auto bitmap = std::dynamic_pointer_cast<platform::Bitmap>(holder->getChildAt(0));
-        if (!bitmap || !bitmap->bitmapData()) return false;
-        const auto& data = *bitmap->bitmapData();
-        for (int y = data.height() / 2; y < data.height(); y += 4)
-            for (int x = data.width() / 4; x < data.width(); x += 4)
-                if (data.getPixel(x, y) != 0) {
-                    const auto p = bitmap->localToGlobal({x + 0.5, y + 0.5});
-                    game->tap(p.x, p.y);
-                    return true;
-                }
-        return false;
+        return game->tapColouredPixel("ChoseRewardGifts");
     }
     // The reward panel closes on a tap anywhere once its cover is gone.
     void closeReward() {
@@ -166,8 +138,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<support::GameHarness> game;
-    std::unique_ptr<comtests::GiftSteps> road;
 };
 
 // ---- spending ----
