@@ -162,8 +162,9 @@ bool sendAll(int fd, std::string_view data) {
 
 class ContentServer {
 public:
-    ContentServer(fs::path root, long long clockOffset, bool testRoutes)
-        : root_(std::move(root)), clockOffset_(clockOffset), testRoutes_(testRoutes) {}
+    // Files come from the roots in order: the first that has the path answers.
+    ContentServer(std::vector<fs::path> roots, long long clockOffset, bool testRoutes)
+        : roots_(std::move(roots)), clockOffset_(clockOffset), testRoutes_(testRoutes) {}
 
     // Binds 127.0.0.1:port (0 picks a free one); answers the bound port or -1.
     int bind(int port) {
@@ -336,7 +337,9 @@ private:
         if (testRoutes_ && req.path.rfind("/__test/", 0) == 0) return testRoute(req);
         if (req.path == "/") {
             std::error_code ec;
-            if (fs::is_regular_file(root_ / "index.html", ec)) return fileRoute("/index.html");
+            for (const auto& base : roots_) {
+                if (fs::is_regular_file(base / "index.html", ec)) return fileRoute("/index.html");
+            }
             return {200, "text/html; charset=utf-8", std::string(BUILT_IN_PAGE)};
         }
         return fileRoute(req.path);
@@ -409,7 +412,7 @@ private:
         return {404, "text/plain; charset=utf-8", "not found\n"};
     }
 
-    // Never leaves the root: dot-dot segments, absolute paths, backslashes and NULs are refused,
+    // Never leaves a root: dot-dot segments, absolute paths, backslashes and NULs are refused,
     // and the resolved file must still lie under the resolved root.
     Response fileRoute(const std::string& path) {
         Response missing{404, "text/plain; charset=utf-8", "not found\n"};
@@ -419,18 +422,21 @@ private:
         for (std::string seg; std::getline(parts, seg, '/');) {
             if (seg == "..") return missing;
         }
-        std::error_code ec;
-        fs::path root = fs::weakly_canonical(root_, ec);
-        if (ec) return missing;
-        fs::path file = fs::weakly_canonical(root / rel, ec);
-        if (ec || !fs::is_regular_file(file, ec)) return missing;
-        auto [rootEnd, fileIt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
-        if (rootEnd != root.end()) return missing;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return missing;
-        std::ostringstream body;
-        body << in.rdbuf();
-        return {200, contentTypeFor(file), body.str()};
+        for (const auto& base : roots_) {
+            std::error_code ec;
+            fs::path root = fs::weakly_canonical(base, ec);
+            if (ec) continue;
+            fs::path file = fs::weakly_canonical(root / rel, ec);
+            if (ec || !fs::is_regular_file(file, ec)) continue;
+            auto [rootEnd, fileIt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+            if (rootEnd != root.end()) continue;
+            std::ifstream in(file, std::ios::binary);
+            if (!in) continue;
+            std::ostringstream body;
+            body << in.rdbuf();
+            return {200, contentTypeFor(file), body.str()};
+        }
+        return missing;
     }
 
     [[nodiscard]] long long serverSeconds() const {
@@ -471,7 +477,7 @@ private:
         if (withBody) sendAll(fd, r.body);
     }
 
-    fs::path root_;
+    std::vector<fs::path> roots_;
     std::atomic<long long> clockOffset_;
     bool testRoutes_;
     int listenFd_ = -1;
@@ -492,11 +498,20 @@ fs::path defaultRoot() {
 #endif
 }
 
+// Pictures drawn at build time (tools/server-pictures) lie beside the executable.
+fs::path builtPictures() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return self.parent_path() / "served-pictures";
+}
+
 void usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: content-server --port N [--root DIR] [--clock-offset SECONDS] [--test-routes]\n"
                  "  --port 0 picks a free port; the first line printed is the address, e.g. http://127.0.0.1:40123\n"
-                 "  --root defaults to $ZZ_SOURCE_DIR/assets/server, else ./assets/server\n"
+                 "  --root defaults to $ZZ_SOURCE_DIR/assets/server, else ./assets/server; a path missing\n"
+                 "    there is looked up in served-pictures/ beside this executable (drawn at build time)\n"
                  "  /dailyreward/date_timestamp.php answers Unix seconds (now + offset)\n"
                  "  /dailyreward/date_v2.php answers HH/MM/SS/DD/MM/YYYY in local time, two-digit fields, month 1-12\n"
                  "  POST /__clock?offset=SECONDS moves the clock while running (loopback only)\n");
@@ -565,7 +580,9 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
 
-    ContentServer server(root, clockOffset, testRoutes);
+    std::vector<fs::path> roots{root};
+    if (fs::path pictures = builtPictures(); !pictures.empty()) roots.push_back(pictures);
+    ContentServer server(std::move(roots), clockOffset, testRoutes);
     int bound = server.bind(*port);
     if (bound < 0) {
         std::fprintf(stderr, "content-server: cannot listen on 127.0.0.1:%d: %s\n", *port, std::strerror(errno));

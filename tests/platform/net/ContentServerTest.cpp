@@ -13,6 +13,7 @@
 #include <regex>
 #include <string>
 
+#include "platform/display/BitmapData.h"
 #include "platform/net/ContentServerProcess.h"
 
 using namespace platform;
@@ -208,3 +209,21 @@ TEST_F(ContentServerTest, BadRequestLines_AreAnsweredNotCrashedOn) {
 }
 
 }  // namespace
+
+TEST_F(ContentServerTest, PicturesDrawnAtBuildTime_AreServedAfterTheRoot) {
+    start();
+    RawReply drawn = raw(server_.port(), "GET", "/sample/served-picture.png");
+    ASSERT_EQ(drawn.status, 200);
+    EXPECT_NE(drawn.head.find("Content-Type: image/png"), std::string::npos);
+    auto bitmap = BitmapData::decode(std::vector<std::uint8_t>(drawn.body.begin(), drawn.body.end()));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->width(), 32);
+    EXPECT_EQ(bitmap->getPixel(4, 4), 0xFF0000u);
+    EXPECT_EQ(bitmap->getPixel(20, 20), 0x0000FFu);
+
+    // A file of the root with the same path wins.
+    fs::create_directories(base_ / "root" / "sample");
+    std::ofstream(base_ / "root" / "sample" / "served-picture.png") << "from the root";
+    EXPECT_EQ(raw(server_.port(), "GET", "/sample/served-picture.png").body, "from the root");
+    EXPECT_EQ(raw(server_.port(), "GET", "/sample/../sample/served-picture.png").status, 404);
+}
