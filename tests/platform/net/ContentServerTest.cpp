@@ -173,6 +173,81 @@ TEST_F(ContentServerTest, ClockPost_MovesTheServerTimeWhileRunning) {
     EXPECT_EQ(raw(server_.port(), "GET", "/__clock?offset=5").status, 405);
 }
 
+TEST_F(ContentServerTest, ClockOffsets_OutsideACenturyEitherWay_AreRefused) {
+    start();
+    const long long century = 100LL * 366 * 24 * 60 * 60;
+    struct Case {
+        std::string offset;
+        int status;
+    };
+    const Case cases[] = {
+        {"0", 200},
+        {"-86400", 200},
+        {std::to_string(century), 200},
+        {std::to_string(-century), 200},
+        {std::to_string(century + 1), 400},
+        {std::to_string(-century - 1), 400},
+        {"9223372036854775807", 400},
+        {"-9223372036854775808", 400},
+        {"99999999999999999999", 400},
+        {"1e9", 400},
+        {"", 400},
+        {"%2B5", 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(raw(server_.port(), "POST", "/__clock?offset=" + c.offset).status, c.status);
+        // Whatever was asked, the time answers stay a number and a four-digit-year date.
+        const std::string stamp = raw(server_.port(), "GET", "/dailyreward/date_timestamp.php").body;
+        EXPECT_TRUE(std::regex_match(stamp, std::regex("-?[0-9]+"))) << stamp;
+        const std::string date = raw(server_.port(), "GET", "/dailyreward/date_v2.php").body;
+        EXPECT_TRUE(std::regex_match(date, std::regex("[0-9]{2}/[0-9]{2}/[0-9]{2}/[0-9]{2}/[0-9]{2}/[0-9]{4}"))) << date;
+    }
+    server_.stop();
+    // The same range holds for the flag: a server is not started with a clock it cannot show.
+    ContentServerProcess::Options options;
+    options.root = (base_ / "root").string();
+    options.clockOffsetSeconds = century + 1;
+    EXPECT_FALSE(server_.start(options));
+}
+
+TEST_F(ContentServerTest, FilesMissingInTheRoot_AreServedFromServerPicturesBesideTheExecutable) {
+    // A copy of the server in a folder of its own, with its pictures folder beside it.
+    const fs::path bin = base_ / "bin";
+    fs::create_directories(bin / "served-pictures" / "ads");
+    fs::copy_file(ContentServerProcess::defaultExecutable(), bin / "content-server");
+    std::ofstream(bin / "served-pictures" / "ads" / "banner1.png") << "drawn picture";
+    std::ofstream(bin / "served-pictures" / "e.txt") << "second";
+    std::ofstream(base_ / "root" / "ads.xml") << "<ads/>";
+    ContentServerProcess::Options options;
+    options.executable = (bin / "content-server").string();
+    options.root = (base_ / "root").string();
+    ASSERT_TRUE(server_.start(options));
+    RawReply picture = raw(server_.port(), "GET", "/ads/banner1.png");
+    EXPECT_EQ(picture.status, 200);
+    EXPECT_EQ(picture.body, "drawn picture");
+    EXPECT_NE(picture.head.find("Content-Type: image/png"), std::string::npos);
+    EXPECT_EQ(raw(server_.port(), "GET", "/ads.xml").body, "<ads/>");
+    EXPECT_EQ(raw(server_.port(), "GET", "/e.txt").body, "content of e.txt") << "the root comes first";
+    EXPECT_EQ(raw(server_.port(), "GET", "/ads/../../secret.txt").status, 404);
+    EXPECT_EQ(raw(server_.port(), "GET", "/ads/missing.png").status, 404);
+}
+
+TEST_F(ContentServerTest, LargeFiles_AreSentWhole) {
+    const std::string big(3 * 1024 * 1024 + 17, 'z');
+    std::ofstream(base_ / "root" / "big.bin", std::ios::binary) << big;
+    std::ofstream(base_ / "root" / "empty.txt");
+    start();
+    RawReply r = raw(server_.port(), "GET", "/big.bin");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_NE(r.head.find("Content-Length: " + std::to_string(big.size())), std::string::npos);
+    EXPECT_EQ(r.body.size(), big.size());
+    EXPECT_EQ(r.body, big);
+    RawReply empty = raw(server_.port(), "GET", "/empty.txt");
+    EXPECT_EQ(empty.status, 200);
+    EXPECT_TRUE(empty.body.empty());
+}
+
 TEST_F(ContentServerTest, ClockHold_KeepsTimeAnswersUntilReleased) {
     start();
     ASSERT_EQ(raw(server_.port(), "POST", "/__clock?hold=1").status, 200);
