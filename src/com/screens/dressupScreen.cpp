@@ -20,6 +20,7 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/library/Library.h"
 #include "platform/media/Sound.h"
+#include "platform/scroll/FlickScroller.h"
 #include "platform/tween/Tween.h"
 #include "tranzitionAnim.h"
 #include "trelk/wit/Animator.h"
@@ -31,6 +32,7 @@ using com::utils::publicMethods;
 using platform::DisplayObject;
 using platform::DisplayObjectContainer;
 using platform::Event;
+using platform::FlickScroller;
 using platform::MouseEvent;
 using platform::MovieClip;
 using platform::TweenOptions;
@@ -247,7 +249,7 @@ void dressupScreen::onRowPress(MouseEvent& event) { pressX_ = pointerInSalon(eve
 
 void dressupScreen::onRowClick(MouseEvent& event) {
     if (leaving_ || tornDown_) return;
-    if (std::abs(pointerInSalon(event).x - pressX_) > TAP_DISTANCE) return;  // a scroll of the row
+    if (!FlickScroller::isTapDistance(pointerInSalon(event).x - pressX_)) return;  // a scroll of the row
     auto* tapped = event.currentTargetAs<MovieClip>();
     if (!tapped) return;
     for (auto& button : rowButtons_) {
@@ -340,7 +342,7 @@ void dressupScreen::onItemPress(MouseEvent& event) { pressY_ = pointerInSalon(ev
 
 void dressupScreen::onItemClick(MouseEvent& event) {
     if (leaving_ || tornDown_) return;
-    if (std::abs(pointerInSalon(event).y - pressY_) > TAP_DISTANCE) return;  // a scroll of the strip
+    if (!FlickScroller::isTapDistance(pointerInSalon(event).y - pressY_)) return;  // a scroll of the strip
     auto* item = event.currentTargetAs<DisplayObject>();
     if (!item) return;
     if (isDrawn(publicMethods::getName(item->name()))) swatchTap(*item);
@@ -349,7 +351,7 @@ void dressupScreen::onItemClick(MouseEvent& event) {
 
 void dressupScreen::onClearClick(MouseEvent& event) {
     if (leaving_ || tornDown_) return;
-    if (std::abs(pointerInSalon(event).y - pressY_) > TAP_DISTANCE) return;
+    if (!FlickScroller::isTapDistance(pointerInSalon(event).y - pressY_)) return;
     clearCategory(currentCategory);
     if (isDrawn(currentCategory)) clearPaint();
 }

@@ -100,7 +100,6 @@ public:
     static constexpr double STRIP_TOP = 18.0;
     static constexpr double CLEAR_GAP = 15.0;
     static constexpr double STRIP_TWEEN_SECONDS = 1.0;
-    static constexpr double TAP_DISTANCE = 10.0;
     // The back button's pulse.
     static constexpr double PULSE_SCALE = 1.2;
     static constexpr double PULSE_MS = 1000.0;

@@ -21,6 +21,7 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/events/TransformGestureEvent.h"
 #include "platform/library/Library.h"
+#include "platform/scroll/FlickScroller.h"
 #include "platform/time/Timer.h"
 #include "platform/time/TimerEvent.h"
 #include "platform/tween/Tween.h"
@@ -32,6 +33,7 @@ using com::data::Repository;
 using platform::DisplayObject;
 using platform::DisplayObjectContainer;
 using platform::Event;
+using platform::FlickScroller;
 using platform::MouseEvent;
 using platform::MovieClip;
 using platform::TransformGestureEvent;
@@ -248,7 +250,7 @@ void photoScreen::onStripPress(MouseEvent& event) { myY = globalToLocal({event.s
 
 void photoScreen::onStripTap(MouseEvent& event) {
     if (busy() || !strip_) return;
-    if (std::abs(globalToLocal({event.stageX(), event.stageY()}).x - myY) > TAP_DISTANCE) return;  // a flick
+    if (!FlickScroller::isTapDistance(globalToLocal({event.stageX(), event.stageY()}).x - myY)) return;  // a flick
     // The strip's child under the finger names the sticker: s7 gives sticker7.
     auto* tapped = event.targetAs<DisplayObject>();
     while (tapped && tapped->parent() != strip_.get()) tapped = tapped->parent();

@@ -76,7 +76,6 @@ public:
     static constexpr double MIN_SCALE = 0.3;
     static constexpr double MAX_SCALE = 1.0;
     static constexpr double HIDDEN_ALPHA = 0.5;
-    static constexpr double TAP_DISTANCE = 10.0;
     static constexpr double LID_OPEN_Y = -120.0;
     static constexpr double LID_CLOSED_Y = -99.0;
     static constexpr double LID_SECONDS = 0.5;

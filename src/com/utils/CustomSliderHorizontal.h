@@ -3,23 +3,21 @@
 // studio's sticker strip): dragged left and right with a finger, carried on a little after the
 // release and sprung back between its limits, as the vertical strip does along y. Its users
 // accept a tap inside it only when the last press and release were at most 10 design pixels
-// apart along x (isTap).
+// apart along x (isTap). The drag, fling and spring are the runtime's FlickScroller.
 //
 // A strip narrower than the view between its limits has no room to scroll: it always springs
 // back to its resting place, leftLimit.
 
 #include <array>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/display/MovieClip.h"
+#include "platform/scroll/FlickScroller.h"
 
 namespace platform {
 class Event;
-class Timer;
-class Tween;
-}  // namespace platform
+}
 
 namespace com::utils {
 
@@ -29,7 +27,11 @@ public:
     static constexpr double PHOTO_LEFT_LIMIT = 168.0;
     static constexpr std::string_view PHOTO_SCREEN = "photoScreen";
     static constexpr double ENTRANCE_SECONDS = 1.0;
-    static constexpr double TAP_DISTANCE = 10.0;
+    static constexpr double TAP_DISTANCE = platform::FlickScroller::TAP_DISTANCE;
+    static constexpr double SWIPE_SPEED = 0.3;
+    static constexpr double SWIPE_RETURN_SPEED = 0.5;
+    static constexpr double SWIPE_DETECT_INTERVAL = 150;
+    static constexpr double SPEED_MODIFIER = 1.5;
     // The named children of the editor's strips: the salon rows' category buttons and the
     // photo studio's stickers s1 to s20 (library clips sticker1 to sticker20).
     static constexpr std::array<std::string_view, 20> CATEGORY_BUTTONS{
@@ -41,49 +43,32 @@ public:
 
     double leftLimit = LEFT_LIMIT;     // largest x: the resting place
     double rightLimit = 0.0;           // smallest x; never right of leftLimit
-    double swipeSpeed = 0.3;
-    double swipeReturnSpeed = 0.5;
-    double swipeDetectInterval = 150;
-    double speedModifier = 1.5;
 
     CustomSliderHorizontal();
-    ~CustomSliderHorizontal() override;
     [[nodiscard]] std::string className() const override { return "CustomSliderHorizontal"; }
 
     // stage width - strip width - leftLimit.
     [[nodiscard]] double farLimit() const;
-    [[nodiscard]] bool dragging() const { return dragging_; }
-    [[nodiscard]] double pressPointer() const { return pressPointer_; }
-    [[nodiscard]] double releasePointer() const { return releasePointer_; }
+    [[nodiscard]] bool dragging() const { return flick_.dragging(); }
+    [[nodiscard]] double pressPointer() const { return flick_.pressPointer(); }
+    [[nodiscard]] double releasePointer() const { return flick_.releasePointer(); }
     // Read in a click handler, after the stage has heard the release; a handler of the release
     // itself tests isTapDistance(its stage x - pressPointer()).
-    [[nodiscard]] bool isTap() const;
-    [[nodiscard]] static bool isTapDistance(double moved);
+    [[nodiscard]] bool isTap() const { return flick_.isTap(); }
+    [[nodiscard]] static bool isTapDistance(double moved) { return platform::FlickScroller::isTapDistance(moved); }
+    // The strip's scroller, for its per-strip numbers (the swipe speeds, the sampling period).
+    [[nodiscard]] platform::FlickScroller& flick() { return flick_; }
 
     static void registerSymbol(const std::string& symbolName);
 
 protected:
     void onAddedToStage(platform::Event& event);
     void onRemovedFromStage(platform::Event& event);
-    void onPressed(platform::Event& event);
-    void onReleased(platform::Event& event);
-    void onFrame(platform::Event& event);
-    void onSample(platform::Event& event);
 
 private:
     void computeLimits();
-    void checkLimits();
-    void springTo(double limit);
-    void stopListening();
 
-    std::shared_ptr<platform::Timer> sampleTimer_;
-    std::weak_ptr<platform::Tween> fling_;
-    double offset_ = 0.0;
-    double sample_ = 0.0;
-    double releasePosition_ = 0.0;
-    double pressPointer_ = 0.0;
-    double releasePointer_ = 0.0;
-    bool dragging_ = false;
+    platform::FlickScroller flick_;
 };
 
 }  // namespace com::utils

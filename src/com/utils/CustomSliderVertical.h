@@ -3,21 +3,20 @@
 // up and down with a finger, it carries on a little after the release in the direction of the
 // last movement, and springs back between its limits. It follows every press; telling a tap
 // on something inside it from a drag is its users' business, with the axis movement of the
-// last press and release that the strip keeps (isTap).
+// last press and release that the strip keeps (isTap). The drag, fling and spring are the
+// runtime's FlickScroller; this class gives it the strip's numbers and its shared limits.
 //
 // A strip shorter than the view between its limits has no room to scroll: it always springs
 // back to its resting place, topLimit.
 
-#include <memory>
 #include <string>
 
 #include "platform/display/MovieClip.h"
+#include "platform/scroll/FlickScroller.h"
 
 namespace platform {
 class Event;
-class Timer;
-class Tween;
-}  // namespace platform
+}
 
 namespace com::utils {
 
@@ -30,28 +29,29 @@ public:
     static constexpr double TOP_LIMIT = 344.0;
     static constexpr double ENTRANCE_SECONDS = 1.0;
     // At most this many design pixels along the axis between press and release make a tap.
-    static constexpr double TAP_DISTANCE = 10.0;
+    static constexpr double TAP_DISTANCE = platform::FlickScroller::TAP_DISTANCE;
 
-    double swipeSpeed = 0.3;          // seconds of the fling
-    double swipeReturnSpeed = 0.5;    // seconds of the spring back
-    double swipeDetectInterval = 130; // ms between position samples
-    double speedModifier = 1.5;       // fling distance per distance moved since the last sample
+    static constexpr double SWIPE_SPEED = 0.3;            // seconds of the fling
+    static constexpr double SWIPE_RETURN_SPEED = 0.5;     // seconds of the spring back
+    static constexpr double SWIPE_DETECT_INTERVAL = 130;  // ms between position samples
+    static constexpr double SPEED_MODIFIER = 1.5;         // fling distance per distance moved since the last sample
 
     CustomSliderVertical();
-    ~CustomSliderVertical() override;
     [[nodiscard]] std::string className() const override { return "CustomSliderVertical"; }
 
     // stage height - strip height - topLimit: where the strip's end meets the view's end.
     [[nodiscard]] double farLimit() const;
-    [[nodiscard]] bool dragging() const { return dragging_; }
+    [[nodiscard]] bool dragging() const { return flick_.dragging(); }
     // Stage y of the pointer at the last press and at the last release.
-    [[nodiscard]] double pressPointer() const { return pressPointer_; }
-    [[nodiscard]] double releasePointer() const { return releasePointer_; }
+    [[nodiscard]] double pressPointer() const { return flick_.pressPointer(); }
+    [[nodiscard]] double releasePointer() const { return flick_.releasePointer(); }
     // True when the last press and release were at most TAP_DISTANCE apart along y.
     // Read in a click handler, after the stage has heard the release; a handler of the release
     // itself tests isTapDistance(its stage y - pressPointer()).
-    [[nodiscard]] bool isTap() const;
-    [[nodiscard]] static bool isTapDistance(double moved);
+    [[nodiscard]] bool isTap() const { return flick_.isTap(); }
+    [[nodiscard]] static bool isTapDistance(double moved) { return platform::FlickScroller::isTapDistance(moved); }
+    // The strip's scroller, for its per-strip numbers (the swipe speeds, the sampling period).
+    [[nodiscard]] platform::FlickScroller& flick() { return flick_; }
 
     // Binds the class to a library symbol, so created and nested instances are vertical strips.
     static void registerSymbol(const std::string& symbolName);
@@ -61,25 +61,11 @@ public:
 protected:
     void onAddedToStage(platform::Event& event);
     void onRemovedFromStage(platform::Event& event);
-    void onPressed(platform::Event& event);
-    void onReleased(platform::Event& event);
-    void onFrame(platform::Event& event);
-    void onSample(platform::Event& event);
 
 private:
     void computeLimits();
-    void checkLimits();
-    void springTo(double limit);
-    void stopListening();
 
-    std::shared_ptr<platform::Timer> sampleTimer_;
-    std::weak_ptr<platform::Tween> fling_;
-    double offset_ = 0.0;
-    double sample_ = 0.0;
-    double releasePosition_ = 0.0;
-    double pressPointer_ = 0.0;
-    double releasePointer_ = 0.0;
-    bool dragging_ = false;
+    platform::FlickScroller flick_;
 };
 
 }  // namespace com::utils

@@ -2,15 +2,13 @@
 // The task panel's swipe list: a column of items that the player drags up and down by finger
 // when it is taller than its window. After a release it carries on in the direction of the
 // last movement and springs back between its two limits; a list that fits its area never moves.
+// The drag, fling and spring are the runtime's FlickScroller; the list is never reused once
+// it has left the stage or been stopped.
 
-#include <memory>
 #include <string>
 
 #include "platform/display/Sprite.h"
-
-namespace platform {
-class Timer;
-}
+#include "platform/scroll/FlickScroller.h"
 
 namespace gift_system::ui {
 
@@ -29,7 +27,6 @@ public:
     double botLimit = 0.0;
 
     CustomSliderVertical();
-    ~CustomSliderVertical() override;
     [[nodiscard]] std::string className() const override { return "CustomSliderVertical"; }
 
     // Call once both limits are set. A list no taller than the area rests at topLimit for good;
@@ -39,27 +36,15 @@ public:
     void stop();
 
     [[nodiscard]] bool scrollable() const { return scrollable_; }
-    [[nodiscard]] bool dragging() const { return dragging_; }
-    [[nodiscard]] bool sampling() const;
+    [[nodiscard]] bool dragging() const { return flick_.dragging(); }
+    [[nodiscard]] bool sampling() const { return flick_.sampling(); }
 
 private:
     void onAddedToStage();
-    void onPressed();
-    void onFrame();
-    void onSample();
-    void onReleased();
-    void checkLimits();
     void onRemovedFromStage();
-    void stopHearingRelease();
-    [[nodiscard]] double pointerY() const;
 
-    std::shared_ptr<platform::Timer> sampleTimer_;
-    std::weak_ptr<platform::DisplayObject> releaseStage_;
-    double dragOffset_ = 0.0;
-    double lastSample_ = 0.0;
-    double releasePosition_ = 0.0;
+    platform::FlickScroller flick_;
     bool scrollable_ = false;
-    bool dragging_ = false;
     bool stopped_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/scroll/FlickScroller.h"
 
 namespace gift_system::ui {
 
@@ -207,7 +208,7 @@ void TaskPanel::onListTap(platform::Event& event) {
     if (!mouse) return;
     // A finger that moved the list further than this was dragging, not choosing.
     const double releaseY = globalToLocal({mouse->stageX(), mouse->stageY()}).y;
-    if (std::abs(releaseY - pressY_) > TAP_DISTANCE) return;
+    if (!platform::FlickScroller::isTapDistance(releaseY - pressY_)) return;
     auto* target = event.targetAs<platform::DisplayObject>();
     if (!target || target == list_.get() || target->parent() != list_.get()) return;
     const std::string name = target->name();

@@ -42,8 +42,6 @@ public:
     static constexpr std::string_view FORCE_DECONSTRUCT = "ERROR GIFTS : Force deconstruct task";
     // A later item sits this share of its own height below the one before it.
     static constexpr double ITEM_GAP_SHARE = 0.25;
-    // At most this many design pixels between press and release make a tap on the list.
-    static constexpr double TAP_DISTANCE = 10.0;
 
     [[nodiscard]] std::string className() const override { return "TaskPanel"; }
 
