@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/core/Value.h"
-#include "platform/display/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "platform/display/MovieClip.h"
 
 class tranzitionAnim;

@@ -13,7 +13,7 @@
 
 #include <cairo.h>
 
-#include "platform/display/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "platform/events/EventDispatcher.h"
 
 namespace platform {

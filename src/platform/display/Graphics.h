@@ -9,7 +9,7 @@
 
 #include <cairo.h>
 
-#include "platform/display/Geometry.h"
+#include "platform/core/Geometry.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/display/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "platform/events/Event.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "platform/particles/Particle.h"
 #include "platform/particles/ParticleSettings.h"
 

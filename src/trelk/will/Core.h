@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "platform/display/MovieClip.h"
 #include "platform/events/Event.h"
 

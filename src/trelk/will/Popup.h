@@ -17,7 +17,7 @@
 
 #include "platform/core/Value.h"
 #include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "platform/events/Event.h"
 #include "trelk/will/PillarClip.h"
 

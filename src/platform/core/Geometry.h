@@ -1,5 +1,6 @@
 #pragma once
-// Small value types of the display list: points, rectangles and 2D affine matrices.
+// Small value types that events and the display list share: points, rectangles and 2D affine
+// matrices.
 
 #include <algorithm>
 #include <cmath>
