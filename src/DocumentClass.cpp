@@ -24,6 +24,7 @@
 #include "platform/device/NotificationEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/host/Runtime.h"
+#include "platform/display/ScreenCover.h"
 #include "platform/library/Library.h"
 #include "tranzitionAnim.h"
 #include "vorra_store/VORRAStore.h"
@@ -66,6 +67,7 @@ void DocumentClass::start() {
     platform::Library::registerClass<tranzitionAnim>(std::string(tranzitionAnim::SYMBOL));
     com::utils::menuButtons::registerSymbol();
     com::utils::BasicButon::registerButtonSymbols();
+    platform::Library::current().registerClassForSuffix<platform::ScreenCover>(platform::ScreenCover::SYMBOL_SUFFIX);
 
     // 1. Local notifications.
     auto& notifications = platform::LocalNotifications::current();

@@ -2,6 +2,7 @@
 
 #include "codeIgniter.h"
 #include "com/data/Repository.h"
+#include "platform/display/ScreenCover.h"
 #include "platform/library/Library.h"
 
 using com::data::Repository;
@@ -16,12 +17,23 @@ tranzitionAnim::tranzitionAnim() {
     if (frameOfLabel(OPEN) == 0) addFrameLabel(std::string(OPEN), OPEN_FRAME);
     addFrameScript(0, [this] { stop(); });
     addFrameScript(CLOSE_FRAME - 1, [this] { onStart(); });
+    addFrameScript(frameOfLabel(OPEN) - 1, [this] { takePresses(true); });
     addFrameScript(COVERED_FRAME - 1, [this] { onCovered(); });
     addFrameScript(BANNER_FRAME - 1, [this] { onLate(); });
     addFrameScript(TOTAL_FRAMES - 1, [this] { onEnd(); });
 }
 
+void tranzitionAnim::takePresses(bool take) {
+    if (take) {
+        if (!pressCover_) pressCover_ = platform::make<platform::ScreenCover>(0x000000, 0.0);
+        if (pressCover_->parent() != this) addChildAt(pressCover_, 0);
+    } else if (pressCover_ && pressCover_->parent() == this) {
+        removeChild(pressCover_.get());
+    }
+}
+
 void tranzitionAnim::onStart() {
+    takePresses(true);
     Repository::transitionIsOpen = true;
     codeIgniter::hideBanner();
 }
@@ -40,4 +52,5 @@ void tranzitionAnim::onEnd() {
     platform::Event opened{std::string(OPENED)};
     dispatchEvent(opened);
     Repository::transitionIsOpen = false;
+    takePresses(false);
 }

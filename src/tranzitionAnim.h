@@ -1,12 +1,19 @@
 #pragma once
 // The screen transition: an 80-frame library clip whose "close" label covers the screen
 // (frames 2 to 40, ending with "closed") and whose "open" label uncovers it (ending with
-// "opened" on frame 80). transitionIsOpen is set from frame 2 until frame 80.
+// "opened" on frame 80). transitionIsOpen is set from frame 2 until frame 80. While it runs
+// (from "close" or "open" to frame 80) an invisible cover over the whole screen takes every
+// press, so nothing under the moving curtains is tapped.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/display/MovieClip.h"
+
+namespace platform {
+class ScreenCover;
+}
 
 class tranzitionAnim : public platform::MovieClip {
 public:
@@ -28,8 +35,11 @@ public:
     [[nodiscard]] std::string className() const override { return "tranzitionAnim"; }
 
 private:
+    void takePresses(bool take);
     void onStart();
     void onCovered();
     void onLate();
     void onEnd();
+
+    std::shared_ptr<platform::ScreenCover> pressCover_;
 };

@@ -16,6 +16,7 @@
 #include "platform/core/Object.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/ScreenCover.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/storage/SharedObject.h"
@@ -255,17 +256,19 @@ TEST_F(AwardPanelTest, LaysOutTheGiftLineForEachNumber) {
 TEST_F(AwardPanelTest, StacksBackgroundPanelTitleAndCloseButtonUnderTheRestWithTheOpeningEffectOnTop) {
     auto panel = open("hair", 2);
     const std::vector<std::string> bottom = {"AwardBackground", "AwardPanel", "AwardTitle", "AwardCloseBtn"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(panel->getChildAt(i)->name(), bottom[static_cast<std::size_t>(i)]);
+    // Over the cover of the whole screen.
+    EXPECT_EQ(panel->getChildAt(0), panel->cover());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(panel->getChildAt(i + 1)->name(), bottom[static_cast<std::size_t>(i)]);
     // The others keep the folder's order above them.
     std::vector<std::string> rest;
-    for (int i = 4; i < panel->numChildren() - 1; ++i) rest.push_back(panel->getChildAt(i)->name());
+    for (int i = 5; i < panel->numChildren() - 1; ++i) rest.push_back(panel->getChildAt(i)->name());
     EXPECT_EQ(rest, (std::vector<std::string>{"AwardClaimRewardBtn", "AwardMoreGifts", "AwardGift", "AwardX", "2",
                                               "Awardhair"}));
     EXPECT_TRUE(panel->opening());
     EXPECT_EQ(panel->getChildAt(panel->numChildren() - 1)->className(), "AnimationScreen");
     settle();
     EXPECT_FALSE(panel->opening());
-    EXPECT_EQ(panel->numChildren(), 10);
+    EXPECT_EQ(panel->numChildren(), 11);
 }
 
 TEST_F(AwardPanelTest, TheGamesKnobsMoveTheirParts) {

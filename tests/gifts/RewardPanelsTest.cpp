@@ -13,6 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/ScreenCover.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
@@ -169,8 +170,9 @@ TEST_F(RewardPanelsTest, ChooseReward_KnobsMoveItsPartsBeforeTheShowAllCorrectio
     EXPECT_DOUBLE_EQ(panel->background()->y(), 4);
     EXPECT_DOUBLE_EQ(panel->gifts()->x(), 35);
     EXPECT_DOUBLE_EQ(panel->gifts()->y(), 540 + 200 - 110);
-    EXPECT_EQ(panel->getChildAt(0), panel->background());
-    EXPECT_EQ(panel->getChildAt(1), panel->gifts());
+    EXPECT_EQ(panel->getChildAt(0), panel->cover());
+    EXPECT_EQ(panel->getChildAt(1), panel->background());
+    EXPECT_EQ(panel->getChildAt(2), panel->gifts());
 }
 
 TEST_F(RewardPanelsTest, ChooseReward_TakenDownItNeverPicks) {
@@ -216,10 +218,11 @@ TEST_F(RewardPanelsTest, Reward_FitsTheWonPictureInsideThePanelImageAndCentresIt
         EXPECT_NEAR(panel->picture()->y(), 640 - c.h / 2, 1e-9) << label;
         EXPECT_DOUBLE_EQ(panel->panel()->x(), 110) << label;
         EXPECT_DOUBLE_EQ(panel->panel()->y(), 440) << label;
-        // Stacked background, panel, picture, with the opening effect above them.
-        EXPECT_EQ(panel->getChildAt(0), panel->background()) << label;
-        EXPECT_EQ(panel->getChildAt(1), panel->panel()) << label;
-        EXPECT_EQ(panel->getChildAt(2), panel->picture()) << label;
+        // Stacked cover, background, panel, picture, with the opening effect above them.
+        EXPECT_EQ(panel->getChildAt(0), panel->cover()) << label;
+        EXPECT_EQ(panel->getChildAt(1), panel->background()) << label;
+        EXPECT_EQ(panel->getChildAt(2), panel->panel()) << label;
+        EXPECT_EQ(panel->getChildAt(3), panel->picture()) << label;
         panel->deconstruct();
         host_.stage().removeChild(panel.get());
     }

@@ -19,6 +19,7 @@
 #include "platform/device/AppFolder.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/ScreenCover.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
@@ -232,9 +233,10 @@ TEST_F(TaskPanelTest, LaysOutTheFrameAndTheListFromThePanelAndTheKnobs) {
         EXPECT_DOUBLE_EQ(window->y(), c.windowY);
         EXPECT_DOUBLE_EQ(window->width(), 600);
         EXPECT_DOUBLE_EQ(window->height(), c.windowHeight);
-        // Stacking, with the opening effect on top; then the list slides to its resting place.
+        // Stacking over the cover of the whole screen, with the opening effect on top; then the
+        // list slides to its resting place.
         const std::vector<std::shared_ptr<platform::DisplayObject>> order = {
-            panel->background(), panel->pannel(), panel->title(), panel->closeBtn(), panel->list(), window,
+            panel->cover(), panel->background(), panel->pannel(), panel->title(), panel->closeBtn(), panel->list(), window,
             panel->opening()};
         EXPECT_EQ(panel->childrenSnapshot(), order);
         host.stage().addChild(panel);

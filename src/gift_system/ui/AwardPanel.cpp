@@ -57,6 +57,7 @@ void AwardPanel::construct(platform::Stage* stageRef, const assetsManagement::Im
     layOut();
     listen();
     for (auto& p : parts_) cutToWholePixels(*p.box);
+    if (auto background = part(BACKGROUND)) addCover(*background);
     addOpening();
 }
 

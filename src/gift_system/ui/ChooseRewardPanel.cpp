@@ -50,6 +50,7 @@ void ChooseRewardPanel::construct(platform::Stage* stageRef, const assetsManagem
 
     cutToWholePixels(*background_);
     cutToWholePixels(*gifts_);
+    addCover(*background_);
     addOpening();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the four gift panels share: the stage they lay out on, wrapping the shared pictures,
-// the check for the pictures a panel cannot do without, the opening effect, the taken-down
-// flag, the single answer to the manager and the "[GIFT SYSTEM]: " log lines.
+// the check for the pictures a panel cannot do without, the cover of the whole screen, the
+// opening effect, the taken-down flag, the single answer to the manager and the
+// "[GIFT SYSTEM]: " log lines.
 
 #include <functional>
 #include <memory>
@@ -14,8 +15,9 @@
 #include "platform/display/Sprite.h"
 
 namespace platform {
+class ScreenCover;
 class Stage;
-}
+}  // namespace platform
 
 namespace gift_system::ui {
 
@@ -27,6 +29,9 @@ public:
 
     static constexpr std::string_view LOG_PREFIX = "[GIFT SYSTEM]: ";
     static constexpr std::string_view IMAGE_MISSING = "Image missing: ";
+
+    // The cover of the whole visible area under the panel's pictures (null until laid out).
+    [[nodiscard]] const std::shared_ptr<platform::ScreenCover>& cover() const { return cover_; }
 
 protected:
     GiftPanel() = default;
@@ -47,6 +52,12 @@ protected:
     // is shared: this takes it out of an earlier panel's container.
     [[nodiscard]] static std::shared_ptr<platform::Sprite> wrap(const assetsManagement::ImageObject& record);
     static void cutToWholePixels(platform::DisplayObject& part);
+
+    // Lays a cover over the whole visible area under everything on the panel, so that no tap
+    // beside the background picture reaches the game on a screen of another shape; it carries
+    // the picture's top and bottom colours on outwards, so the margins read as more background.
+    // Called once the background is in its place.
+    void addCover(const platform::DisplayObject& background);
 
     // Lays the opening effect over everything on the panel; it goes when done.
     void addOpening();
@@ -77,6 +88,7 @@ protected:
 private:
     platform::Stage* stageRef_ = nullptr;
     std::shared_ptr<AnimationScreen> opening_;
+    std::shared_ptr<platform::ScreenCover> cover_;
     bool takenDown_ = false;
     bool answered_ = false;
 };

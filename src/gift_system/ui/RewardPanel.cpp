@@ -59,6 +59,7 @@ void RewardPanel::construct(platform::Stage* stageRef, const assetsManagement::I
 
     cutToWholePixels(*background_);
     cutToWholePixels(*panel_);
+    addCover(*background_);
 }
 
 void RewardPanel::drawPicture(const platform::DisplayObject& clip, const std::string& position) {

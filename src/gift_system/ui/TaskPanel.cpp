@@ -53,6 +53,7 @@ void TaskPanel::construct(platform::Stage* stageRef, const assetsManagement::Ima
     // After the cut, so that the list slides between the limits it will rest at.
     list_->initAssets(areaHeight_);
 
+    addCover(*background_);
     addOpening();
 }
 

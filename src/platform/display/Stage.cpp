@@ -64,6 +64,12 @@ Matrix Stage::stageToDevice() const {
     return {sx, 0, 0, sy, spareX * fx, spareY * fy};
 }
 
+Rectangle Stage::visibleArea() const {
+    const Point topLeft = deviceToStage({0.0, 0.0});
+    const Point bottomRight = deviceToStage({static_cast<double>(deviceWidth_), static_cast<double>(deviceHeight_)});
+    return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+}
+
 std::optional<Value> Stage::getProperty(std::string_view n) const {
     if (n == "stageWidth") return Value(stageWidth());
     if (n == "stageHeight") return Value(stageHeight());

@@ -42,6 +42,9 @@ public:
     // Stage units to device pixels, by the scale mode and alignment.
     [[nodiscard]] Matrix stageToDevice() const;
     [[nodiscard]] Point deviceToStage(Point device) const { return stageToDevice().inverted().apply(device); }
+    // The device's whole screen in stage units. With "show all" on a device of another shape it
+    // reaches past the canvas on two sides: a full-screen cover must span this, not the canvas.
+    [[nodiscard]] Rectangle visibleArea() const;
 
     // The document root: the stage's first child.
     [[nodiscard]] DisplayObjectPtr root() const { return getChildAt(0); }

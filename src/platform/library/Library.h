@@ -8,6 +8,7 @@
 // that contains itself) are logged with the file and the symbol and kept in errors(); what
 // can still be loaded is.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,6 +63,19 @@ public:
         registerClass(std::move(symbolName), [] { return std::static_pointer_cast<DisplayObject>(make<T>()); });
     }
     [[nodiscard]] static Factory classFactory(std::string_view symbolName);
+    // Binds T to every symbol of this library whose name ends in suffix (and is longer) and
+    // that no class claims yet; answers how many it bound.
+    template <class T>
+    std::size_t registerClassForSuffix(std::string_view suffix) const {
+        std::size_t bound = 0;
+        for (const auto& name : symbolNames()) {
+            const bool match = name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+            if (!match || classFactory(name)) continue;
+            registerClass<T>(name);
+            ++bound;
+        }
+        return bound;
+    }
 
     // Every problem met while loading, oldest first.
     [[nodiscard]] const std::vector<std::string>& errors() const { return errors_; }

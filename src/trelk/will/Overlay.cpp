@@ -1,5 +1,6 @@
 #include "trelk/will/Overlay.h"
 
+#include "platform/display/ScreenCover.h"
 #include "platform/events/Event.h"
 #include "platform/events/MouseEvent.h"
 #include "trelk/wit/AnimationObject.h"
@@ -24,6 +25,9 @@ void Overlay::init(platform::DisplayObjectContainer& parent, double w, double h,
     theOverlay->graphics().beginFill(colour, 1.0);
     theOverlay->graphics().drawRect(-w / 2, -h / 2, w, h);
     theOverlay->graphics().endFill();
+    // The rectangle spans the game area; on a screen of another shape the visible area reaches
+    // past it, and a press there must be swallowed too.
+    theOverlay->addChild(platform::make<platform::ScreenCover>(colour, 1.0));
     theOverlay->setAlpha(0);
     overlay_alpha = alpha;
     addChild(theOverlay);

@@ -109,6 +109,11 @@ protected:
     PopupOnLargeScreenTest() : PopupTest(1080, 1920) {}
 };
 
+class PopupOnWideScreenTest : public PopupTest {
+protected:
+    PopupOnWideScreenTest() : PopupTest(1280, 720) {}
+};
+
 }  // namespace
 
 TEST_F(PopupOnLargeScreenTest, ShownPopupGrowsItsContainerFromZeroToTheRoundedRatioIn600ms_AndSaysShowedOnce) {
@@ -153,6 +158,21 @@ TEST_F(PopupTest, PressOnTheOverlayCancelsAndClosesThePopup_AndReachesNothingEls
     EXPECT_FALSE(popup->visible());
     EXPECT_DOUBLE_EQ(popup->container->scaleX(), 3);
     EXPECT_DOUBLE_EQ(popup->container->alpha(), 0);
+}
+
+TEST_F(PopupOnWideScreenTest, TheOverlayCoversTheBandsBesideTheGameArea) {
+    // The game reaches past the canvas on a wide screen, and so must the overlay.
+    auto wide = box(-2000, 0, 4720, 1280);
+    int widePresses = 0;
+    wide->addEventListener(MouseEvent::MOUSE_DOWN, [&widePresses](Event&) { ++widePresses; });
+    host.stage().addChildAt(wide, 0);
+    openPopup();
+    host.advance(700);
+    const auto area = host.stage().visibleArea();
+    ASSERT_LT(area.x, -700);
+    host.tap(area.x + 3, 640);
+    EXPECT_EQ(widePresses, 0);
+    EXPECT_EQ(count("cancel_fired"), 1);
 }
 
 TEST_F(PopupTest, ButtonsOfTheContentAnswerOkAndCancel) {
