@@ -8,6 +8,7 @@
 
 #include "HubFixture.h"
 #include "com/screens/shopScreen.h"
+#include "gift_system/ui/AlertScreen.h"
 #include "gift_system/ui/AwardPanel.h"
 #include "gift_system/ui/ChooseRewardPanel.h"
 #include "gift_system/ui/RewardPanel.h"
@@ -126,11 +127,13 @@ TEST_P(FullScreenCoverTest, GiftPanelsAndTheirBackgroundsCoverTheScreen) {
     EXPECT_TRUE(hub()->myStorePanel);
 }
 
-TEST_P(FullScreenCoverTest, LoadingAndAlertScreensCoverTheScreen) {
+TEST_P(FullScreenCoverTest, TheLoadingScreenCoversTheScreen) {
     boot(true);
     ASSERT_TRUE(road->online());
     toVillage();
-    gifts().showTaskPanel();  // the loading screen stays up until the reply
+    // The loading screen stays up while the server's answer is held back.
+    ASSERT_TRUE(game->holdServerTime(true));
+    gifts().showTaskPanel();
     game->advance(700);
     std::shared_ptr<DisplayObject> loading;
     for (int i = 0; i < game->stage().numChildren(); ++i) {
@@ -138,7 +141,17 @@ TEST_P(FullScreenCoverTest, LoadingAndAlertScreensCoverTheScreen) {
     }
     ASSERT_TRUE(loading);
     EXPECT_TRUE(takesEveryPress(loading.get())) << "loading";
+    ASSERT_TRUE(game->holdServerTime(false));
     ASSERT_TRUE(road->taskPanelUp());
+}
+
+TEST_P(FullScreenCoverTest, TheNoConnectionAlertCoversTheScreen) {
+    boot(false);
+    toVillage();
+    gifts().showTaskPanel();
+    game->frames(3);
+    ASSERT_TRUE(gifts().alertScreen());
+    EXPECT_TRUE(takesEveryPress(gifts().alertScreen().get())) << "alert";
 }
 
 TEST_P(FullScreenCoverTest, TheQuitQuestionAndTheFoldOutMenuCoverTheScreen) {

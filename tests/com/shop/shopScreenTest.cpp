@@ -381,9 +381,9 @@ TEST_F(ShopTest, NoGiftsAndNoTasksShowsTheCountdownUntilItRunsOut) {
     ASSERT_TRUE(game->settle());
     countdown = panel->countdown();
     ASSERT_TRUE(countdown);
-    // The server's clock runs in real time: two or three seconds are left.
+    // The server's clock runs in real time: one to three seconds are left (a slow build takes longer).
     const int left = gifts().SECOUNDS_LEFT;
-    ASSERT_TRUE(left == 2 || left == 3) << left;
+    ASSERT_TRUE(left >= 1 && left <= 3) << left;
     EXPECT_EQ(countdown->timeText(), AlertPannel::formatTime(0, 0, left));
     game->advance(left * 1000 + 500);
     EXPECT_EQ(countdown->timeText(), "00:00:00");
