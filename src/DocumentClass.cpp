@@ -43,25 +43,50 @@ DocumentClass::DocumentClass() {
     start();
 }
 
-DocumentClass::~DocumentClass() = default;
+DocumentClass::~DocumentClass() {
+    if (auto* runtime = platform::Runtime::current(); runtime && shutdownHook_) runtime->removeShutdownHook(shutdownHook_);
+}
+
+void DocumentClass::releaseModules() {
+    // The reverse of the start-up order; each reset ends the module (and the requests it owns)
+    // while the runtime's services still stand.
+    myVorra.reset();
+    vorraStore.reset();
+    myGifts.reset();
+    myTrackManager.reset();
+    myTrackManagerGeneral.reset();
+    myAds.reset();
+    myCookieElements.reset();
+    myCookie.reset();
+}
 
 void DocumentClass::resetForTests() {
-    myCookie.reset();
-    myCookieElements.reset();
-    myAds.reset();
+    releaseModules();
     myFreeElements = 0;
-    myTrackManagerGeneral.reset();
-    myTrackManager.reset();
-    myGifts.reset();
     wr = 720.0;
     hr = 1280.0;
-    vorraStore.reset();
-    myVorra.reset();
+}
+
+void DocumentClass::end() {
+    // The tap trail, the hub and the screens it added, each torn down as it leaves.
+    removeChildren();
+    trailer_.reset();
+    igniter_.reset();
+    if (parent()) parent()->removeChild(this);
+    releaseModules();
 }
 
 void DocumentClass::start() {
     auto* runtime = platform::Runtime::current();
     std::shared_ptr<platform::Stage> stage = runtime ? runtime->stagePtr() : nullptr;
+    if (runtime) {
+        shutdownHook_ = runtime->addShutdownHook([this] {
+            shutdownHook_ = 0;
+            // The stage may hold the last reference: keep this alive while it ends.
+            auto keep = shared_from_this();
+            end();
+        });
+    }
 
     // Library classes, before anything is built from the library.
     platform::Library::registerClass<tranzitionAnim>(std::string(tranzitionAnim::SYMBOL));

@@ -6,6 +6,11 @@
 // the whole run; the class answers the gift system's loaded and reset events (the reset
 // schedules the five return reminders), the promo panels' close events and the app being
 // opened from a reminder.
+//
+// Ending a run: the runtime calls one shutdown hook, registered here, before its services go.
+// It takes the hub, its screens and the tap trail off the stage while every module still
+// stands, then releases the modules in `releaseModules`, the reverse of the start-up order.
+// A module held in a static field here must be released there.
 
 #include <array>
 #include <cstdint>
@@ -84,6 +89,9 @@ public:
     static inline std::shared_ptr<more_games::CrossPromotion> myVorra;
     // Every static back to its launch value (a new run in the same process).
     static void resetForTests();
+    // Ends every module held in the static fields, newest first (the cross-promotion module,
+    // the store module, the gift system, the trackers, the ad manager, the game store).
+    static void releaseModules();
 
     // The five reminders, cancelled and scheduled again from now.
     void pushRepeatingNotification();
@@ -93,6 +101,8 @@ public:
 
 private:
     void start();
+    // The run ends: the hub and the tap trail leave, then the modules go.
+    void end();
     void onGiftSystemLoaded();
     void onDataReseted();
     void interstitialClosed();
@@ -102,4 +112,5 @@ private:
     std::shared_ptr<codeIgniter> igniter_;
     std::shared_ptr<com::utils::MouseTrailer> trailer_;
     bool notificationsSupported_ = false;
+    int shutdownHook_ = 0;
 };

@@ -113,7 +113,7 @@ void Gifts_Manager::onProbeSuccess() {
     internetConnection_ = true;
     trace("request date from server: " + utils::DateServer::address());
     std::weak_ptr<Gifts_Manager> weak = self();
-    platform::make<utils::DateServer>()->getData([weak](double seconds) {
+    requestTime([weak](double seconds) {
         if (auto manager = weak.lock()) manager->onLoadTime(seconds);
     });
     trace("reading data...");
@@ -168,9 +168,18 @@ Gifts_Manager::RequestId Gifts_Manager::startRequest(Request request) {
 
 void Gifts_Manager::askTime(RequestId id) {
     std::weak_ptr<Gifts_Manager> weak = self();
-    platform::make<utils::DateServer>()->getData([weak, id](double seconds) {
+    requestTime([weak, id](double seconds) {
         if (auto manager = weak.lock()) manager->onReply(id, seconds);
     });
+}
+
+// The manager holds every time request it started, so none outlives it; the ones that ended
+// (answered or failed) are let go when the next one starts.
+void Gifts_Manager::requestTime(std::function<void(double)> onTime) {
+    std::erase_if(timeRequests_, [](const std::shared_ptr<utils::DateServer>& r) { return !r->loading(); });
+    auto request = platform::make<utils::DateServer>();
+    timeRequests_.push_back(request);
+    request->getData(std::move(onTime));
 }
 
 void Gifts_Manager::onDelay(RequestId id) {

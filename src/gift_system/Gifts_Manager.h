@@ -9,6 +9,7 @@
 // own loading timers and its own name and number, so a late reply never acts for a newer one.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,7 +33,8 @@ class CookieDataGifts;
 }  // namespace data
 namespace utils {
 class ConnectionChecker;
-}
+class DateServer;
+}  // namespace utils
 namespace ui {
 class AlertScreen;
 class AwardPanel;
@@ -146,6 +148,7 @@ private:
     // Server time for one request; the reply reaches onReply unless the request was dropped.
     RequestId startRequest(Request request);
     void askTime(RequestId id);
+    void requestTime(std::function<void(double)> onTime);
     void onReply(RequestId id, double seconds);
     void onDelay(RequestId id);
     void onCap(RequestId id);
@@ -186,6 +189,7 @@ private:
     std::shared_ptr<data::CookieDataGifts> gifts_;
     std::shared_ptr<data::CookieData> tasksStore_;
     std::shared_ptr<utils::ConnectionChecker> checker_;
+    std::vector<std::shared_ptr<utils::DateServer>> timeRequests_;
     std::optional<assetsManagement::ImageList> images_;
 
     std::map<RequestId, Request> requests_;

@@ -72,7 +72,8 @@ protected:
     std::optional<double> askTime() {
         std::optional<double> answer;
         int calls = 0;
-        platform::make<DateServer>(&client_)->getData([&](double seconds) {
+        auto server = platform::make<DateServer>(&client_);
+        server->getData([&](double seconds) {
             answer = seconds;
             ++calls;
         });

@@ -197,6 +197,7 @@ void GameHarness::boot() {
     if (!options_.gifts) settings.set(platform::Settings::GIFT_PROBE_PAGE, std::string(CLOSED_PORT));
     settings.set(platform::Settings::DATA_DIR, dataDir().string());
     settings.set(platform::Settings::PICTURES_DIR, picturesDir().string());
+    for (const auto& [key, value] : options_.settings) settings.set(key, value);
 
     platform::Options o;
     o.headless = true;
@@ -231,6 +232,12 @@ void GameHarness::shutdown() {
     // The game leaves the stage while the runtime and its services still stand.
     host_->stage().removeChildren();
     resetStatics();
+    host_.reset();
+    resetStatics();
+}
+
+void GameHarness::exitAsTheGameDoes() {
+    if (!host_) return;
     host_.reset();
     resetStatics();
 }

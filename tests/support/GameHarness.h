@@ -45,6 +45,8 @@ public:
         bool notificationsSupported = true;
         bool quiet = true;             // no log echo on the console (LogCapture still sees every line)
         std::optional<std::string> fromNotification;  // the run starts from a reminder with this extra value
+        // Settings of the run, over the harness's own (e.g. a probe page of another server).
+        std::vector<std::pair<std::string, std::string>> settings;
     };
 
     GameHarness();
@@ -58,6 +60,9 @@ public:
     void shutdown();
     // A second run on the same data folder (the stores survive, the statics start over).
     void reboot();
+    // Ends the run as the game's executable does: the runtime goes with every static as it is
+    // (its shutdown hooks end the modules), and only then are the statics reset.
+    void exitAsTheGameDoes();
     [[nodiscard]] bool running() const { return host_ != nullptr; }
     // Every game class's statics back to their launch values (boot does it too).
     static void resetStatics();

@@ -19,7 +19,6 @@ std::string DateServer::address() {
 void DateServer::getData(Callback callback) {
     drop();
     callback_ = std::move(callback);
-    self_ = std::static_pointer_cast<DateServer>(weak_from_this().lock());
     loader_ = platform::make<platform::URLLoader>(client_);
     loader_->setDataFormat(platform::URLLoader::DataFormat::Text);
     loader_->addEventListener(platform::Event::COMPLETE, [this](platform::Event&) { onComplete(); });
@@ -34,15 +33,12 @@ void DateServer::onComplete() {
     // dispatch keeps it alive until this handler returns.
     auto loader = std::move(loader_);
     auto callback = std::move(callback_);
-    auto keep = std::move(self_);
     const double seconds = platform::parseNumber(loader ? loader->data() : std::string());
     if (callback) callback(seconds);
 }
 
 void DateServer::drop() {
-    // Let go of this request last; a loader dropped from its own handler lives on until its
-    // dispatch ends.
-    auto keep = std::move(self_);
+    // A loader dropped from its own handler lives on until its dispatch ends.
     loader_.reset();
     callback_ = nullptr;
 }

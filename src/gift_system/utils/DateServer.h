@@ -1,7 +1,8 @@
 #pragma once
 // One request of the reward server's clock: a GET of "/dailyreward/date_timestamp.php" under the
 // reward server's base address, whose body is Unix seconds as text. The reply reaches the
-// callback once, whatever its text; a failed request never answers. Make one per request.
+// callback once, whatever its text; a failed request never answers. Make one per request and
+// keep it until it answers: dropping it cancels the request.
 
 #include <functional>
 #include <memory>
@@ -39,8 +40,6 @@ private:
     platform::HttpClient* client_ = nullptr;
     std::shared_ptr<platform::URLLoader> loader_;
     Callback callback_;
-    // Holds this request alive until it ends, since the caller need not keep it.
-    std::shared_ptr<DateServer> self_;
 };
 
 }  // namespace gift_system::utils

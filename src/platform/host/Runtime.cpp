@@ -49,11 +49,18 @@ Runtime::Runtime(Options options, Clock::Kind clockKind)
 }
 
 Runtime::~Runtime() {
+    // The game's modules end first, newest first; a hook may remove others still to come.
+    while (!shutdownHooks_.empty()) {
+        auto hook = std::move(shutdownHooks_.back());
+        shutdownHooks_.pop_back();
+        if (hook.fn) hook.fn();
+    }
+    // Children leave the stage while the runtime and its services still stand, so their teardown
+    // may use them; the services go last.
+    stage_->removeChildren();
     RuntimeServices::uninstall(*this);
     if (g_current == this) g_current = nullptr;
     if (library_ && &Library::current() == library_.get()) Library::setCurrent(nullptr);
-    // Children leave the stage while the runtime still stands, so their teardown may use it.
-    stage_->removeChildren();
 }
 
 void Runtime::post(Task task) { tasks_.post(std::move(task)); }
@@ -66,6 +73,16 @@ int Runtime::addFrameHook(std::function<void()> hook) {
 
 void Runtime::removeFrameHook(int id) {
     std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+int Runtime::addShutdownHook(std::function<void()> hook) {
+    int id = nextHook_++;
+    shutdownHooks_.push_back({id, std::move(hook)});
+    return id;
+}
+
+void Runtime::removeShutdownHook(int id) {
+    std::erase_if(shutdownHooks_, [id](const Hook& h) { return h.id == id; });
 }
 
 void Runtime::runFrame() {

@@ -3,6 +3,8 @@
 // brings completions from other threads onto the game thread, the frame hooks and the frame
 // counter. A frame delivers the queued tasks, runs the hooks, advances the timelines, then
 // broadcasts enterFrame and exitFrame; the host draws afterwards when anything changed.
+// Ending a run goes in one order: the shutdown hooks (the game's modules), the stage's
+// children, then the services.
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +52,12 @@ public:
     int addFrameHook(std::function<void()> hook);
     void removeFrameHook(int id);
 
+    // Hooks run once when the run ends, newest first, before the stage is emptied and before the
+    // services (HTTP client, timers, sounds, stores) are taken down: the game ends its modules
+    // there, so nothing they own outlives the services it uses.
+    int addShutdownHook(std::function<void()> hook);
+    void removeShutdownHook(int id);
+
     // One frame (without drawing).
     void runFrame();
     [[nodiscard]] std::uint64_t frameCount() const { return frames_; }
@@ -80,6 +88,7 @@ private:
     Renderer renderer_;
     CompletionQueue tasks_;
     std::vector<Hook> hooks_;
+    std::vector<Hook> shutdownHooks_;
     int nextHook_ = 1;
     std::uint64_t frames_ = 0;
     bool exit_ = false;
