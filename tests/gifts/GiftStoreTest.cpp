@@ -163,6 +163,44 @@ TEST_F(GiftStoreTest, LaterRun_ResetsOnlyAtOrAfterTheSameLocalTimeNextDay) {
     }
 }
 
+TEST_F(GiftStoreTest, AStoredStartMoreThanAPeriodAheadOfTheServer_CountsAsNoPeriod) {
+    const LocalDate today(2026, 5, 10, 20, 0, 0);
+    struct Case {
+        const char* name;
+        double aheadMs;  // the stored start, after the server time of the later run
+        bool resets;
+    };
+    const Case cases[] = {
+        {"a far-future reply read once", 400.0 * 24 * 365 * HOUR, true},
+        {"a day and a second ahead", 24 * HOUR + 1000, true},
+        {"exactly a period ahead", 24 * HOUR, false},
+        {"two hours ahead (the server's clock stepped back)", 2 * HOUR, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        platform::SharedObjectRegistry::setDataFolder(dir_ / std::to_string(i));
+        open(LocalDate(today.time() + c.aheadMs));
+        markAllDone();
+        newRun();
+
+        open(today);
+        EXPECT_EQ(resets_, c.resets ? 1 : 0);
+        EXPECT_EQ(store_->flag(CookieData::CLOCK), !c.resets);
+        EXPECT_EQ(store_->flag("styling"), !c.resets);
+        EXPECT_EQ(store_->periodStart().time(), c.resets ? today.time() : today.time() + c.aheadMs);
+        if (c.resets) {
+            EXPECT_EQ(store_->nextDate.time(), today.plusDays(1).time());
+            // 22 days on, the daily reset works as it always does.
+            markAllDone();
+            store_->currDate = LocalDate(today.time() + 22 * 24 * HOUR);
+            store_->checkIfReset();
+            EXPECT_EQ(resets_, 2);
+            EXPECT_FALSE(store_->flag(CookieData::CLOCK));
+        }
+    }
+}
+
 TEST_F(GiftStoreTest, ResetReachesTheDevice_AndTheNextPeriodRollsFromIt) {
     const LocalDate start(2026, 5, 10, 20, 0, 0);
     open(start);

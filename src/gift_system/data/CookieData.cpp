@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/Log.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/events/Event.h"
 #include "platform/storage/SharedObject.h"
@@ -38,7 +39,16 @@ void CookieData::checkIfReset() {
         nextDate = periodEnd(currDate);
         return;
     }
-    nextDate = periodEnd(periodStart());
+    const platform::LocalDate start = periodStart();
+    // A start more than one period ahead of the server (a far-future time read once) would hold
+    // the flags for good: it counts as no period, and a new one starts now. An empty reply reads
+    // as the epoch, which is no time at all and starts nothing.
+    if (currDate.time() > 0 && start > periodEnd(currDate)) {
+        platform::Log::write(std::string(LOG_PREFIX) + std::string(START_AHEAD));
+        resetData();
+        return;
+    }
+    nextDate = periodEnd(start);
     if (currDate >= nextDate) resetData();
 }
 

@@ -23,6 +23,8 @@ public:
     static constexpr std::string_view CLOCK = "Clock";
     static constexpr std::string_view CURR_DATE = "currDate";
     static constexpr std::string_view DATA_RESETED = "dataReseted";
+    static constexpr std::string_view LOG_PREFIX = "[GIFT SYSTEM]: ";
+    static constexpr std::string_view START_AHEAD = "The stored period start lies ahead of the server time, a new period starts...";
     // With the testing switch on, a period lasts this long instead of one calendar day.
     static constexpr double TESTING_PERIOD_MS = 5 * 60 * 1000;
 
@@ -31,7 +33,8 @@ public:
 
     // Opens the store, writes the missing defaults, and on a later run makes the daily check.
     void setPlayerCookieData();
-    // Resets when the latest server time is at or after the period end.
+    // Resets when the latest server time is at or after the period end, or when the stored start
+    // lies more than one period after it.
     void checkIfReset();
     // Ends the period: the new one starts at the latest server time.
     void resetData();
