@@ -1,9 +1,10 @@
 #include "platform/core/Settings.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "platform/core/JsonReader.h"
 
 namespace platform {
 
@@ -72,14 +73,22 @@ std::vector<std::string> Settings::keys() const {
 }
 
 std::string Settings::loadFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return path + ": a folder, not a settings file";
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return path + ": not a JSON object of settings";
+    // Read one byte past the cap, so a larger file is told apart without reading it whole.
+    std::string text(MAX_FILE_BYTES + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MAX_FILE_BYTES) return path + ": larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
+    std::string why;
+    auto parsed = JsonReader::parse(text, why, 2);
+    if (!parsed || !parsed->is_object()) return path + ": not a JSON object of settings" + (parsed ? "" : " (" + why + ")");
+    const auto& doc = *parsed;
     // The server first, so addresses set beside it stay as given.
     if (doc.contains(SERVER) && doc[SERVER].is_string()) setServer(doc[SERVER].get<std::string>());
+    else if (doc.contains(SERVER)) return path + ": setting \"" + std::string(SERVER) + "\" must be text";
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() == SERVER) continue;
         if (it.value().is_string()) set(it.key(), it.value().get<std::string>());

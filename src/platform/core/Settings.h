@@ -3,6 +3,7 @@
 // point at the local content server, so the game runs whole on one machine; a settings
 // file (JSON object of the same keys) and command-line flags override them, in that order.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ public:
     static constexpr const char* OFFLINE = "offline";  // "true": every request fails at once
     static constexpr const char* REACHABILITY_MONITOR = "reachabilityMonitor";  // "false": the platform offers none
     static constexpr const char* DEFAULT_SERVER = "http://127.0.0.1:47800";
+    static constexpr std::size_t MAX_FILE_BYTES = 64u * 1024u;
 
     [[nodiscard]] static Settings& current();
 

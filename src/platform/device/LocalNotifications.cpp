@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/device/NotificationEvent.h"
 #include "platform/storage/AtomicFile.h"
@@ -93,26 +95,54 @@ bool LocalNotifications::showOnDesktop(const ScheduledNotification& n) {
 
 void LocalNotifications::load() {
     if (folder_.empty()) return;
-    std::ifstream in(folder_ / FILE_NAME, std::ios::binary);
+    const auto file = folder_ / FILE_NAME;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    const auto bytes = std::filesystem::is_regular_file(file, ec) ? std::filesystem::file_size(file, ec) : 0;
+    if (ec || bytes > MAX_FILE_BYTES) {
+        Log::write("Notifications: the stored schedule is not a file of at most " + std::to_string(MAX_FILE_BYTES) +
+                   " bytes and was dropped");
+        return;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
-        Log::write("Notifications: the stored schedule is damaged and was dropped");
+    std::string why;
+    auto doc = JsonReader::parse(text.str(), why, 4, MAX_FILE_BYTES);
+    if (!doc || !doc->is_array()) {
+        Log::write("Notifications: the stored schedule is damaged (" + (doc ? std::string("not a list") : why) +
+                   ") and was dropped");
         return;
     }
-    for (const auto& j : doc) {
-        if (!j.is_object()) continue;
+    std::size_t dropped = 0;
+    for (const auto& j : *doc) {
         ScheduledNotification n;
-        n.id = j.value("id", 0u);
-        n.scheduledAtMs = j.value("scheduledAt", 0.0);
-        n.delayMs = j.value("delay", 0.0);
-        n.title = j.value("title", "");
-        n.body = j.value("body", "");
-        n.actionText = j.value("action", "");
-        n.extra = j.value("extra", "");
+        const auto* id = JsonReader::field(j, "id");
+        const bool fieldsOk = j.is_object() && id && JsonReader::whole(j, "id", -1, 0, UINT32_MAX) >= 0 &&
+                              JsonReader::field(j, "scheduledAt") && JsonReader::field(j, "scheduledAt")->is_number() &&
+                              JsonReader::field(j, "delay") && JsonReader::field(j, "delay")->is_number();
+        auto textOk = [&](const char* key) {
+            const auto* v = JsonReader::field(j, key);
+            return !v || v->is_string();
+        };
+        if (!fieldsOk || !textOk("title") || !textOk("body") || !textOk("action") || !textOk("extra") ||
+            scheduled_.size() >= MAX_SCHEDULED) {
+            ++dropped;
+            continue;
+        }
+        n.id = static_cast<std::uint32_t>(JsonReader::whole(j, "id", 0));
+        n.scheduledAtMs = JsonReader::number(j, "scheduledAt");
+        n.delayMs = std::max(0.0, JsonReader::number(j, "delay"));
+        n.title = JsonReader::text(j, "title");
+        n.body = JsonReader::text(j, "body");
+        n.actionText = JsonReader::text(j, "action");
+        n.extra = JsonReader::text(j, "extra");
         scheduled_.push_back(std::move(n));
+    }
+    if (dropped > 0) {
+        Log::write("Notifications: " + std::to_string(dropped) + " stored reminder" + (dropped == 1 ? "" : "s") +
+                   " damaged or over the limit of " + std::to_string(MAX_SCHEDULED) + ", dropped");
     }
 }
 
@@ -126,7 +156,8 @@ void LocalNotifications::save() {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     std::string error;
-    if (!AtomicFile::write(folder_ / FILE_NAME, doc.dump(1), error)) Log::write("Notifications: " + error);
+    const std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!AtomicFile::write(folder_ / FILE_NAME, text, error)) Log::write("Notifications: " + error);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // through the desktop's notification service while the game runs, or recorded when there
 // is none.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,9 @@ struct ScheduledNotification {
 class LocalNotifications : public EventDispatcher {
 public:
     static constexpr const char* FILE_NAME = "notifications.json";
+    // What is read back of a stored schedule (the game keeps five reminders).
+    static constexpr std::size_t MAX_FILE_BYTES = 256u * 1024u;
+    static constexpr std::size_t MAX_SCHEDULED = 64;
     using Shower = std::function<bool(const ScheduledNotification&)>;
 
     [[nodiscard]] static LocalNotifications& current();

@@ -76,115 +76,158 @@ bool ScriptRunner::keyByName(std::string_view name, int& code, int& charCode) {
     return false;
 }
 
-std::string ScriptRunner::execute(const std::vector<std::string>& w) {
+std::string ScriptRunner::parseLine(const std::vector<std::string>& w, Command& c) {
     const std::string& cmd = w[0];
     const std::size_t args = w.size() - 1;
     auto wants = [&](std::size_t n, std::string_view form) -> std::string {
         return args == n ? std::string() : "\"" + cmd + "\" wants " + std::string(form);
     };
-    auto point = [&](double& x, double& y) {
-        return number(w[1], x) && number(w[2], y);
-    };
-    double x = 0, y = 0, v = 0;
-    long long n = 0;
+    auto point = [&] { return number(w[1], c.x) && number(w[2], c.y); };
+    using Op = Command::Op;
 
     if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
         if (auto e = wants(2, "X Y"); !e.empty()) return e;
-        if (!point(x, y)) return "\"" + cmd + "\": X and Y must be numbers";
-        if (cmd == "tap") host_.tap(x, y);
-        else if (cmd == "press") host_.press(x, y);
-        else if (cmd == "move") host_.move(x, y);
-        else host_.release(x, y);
+        if (!point()) return "\"" + cmd + "\": X and Y must be numbers";
+        c.op = cmd == "tap" ? Op::Tap : cmd == "press" ? Op::Press : cmd == "move" ? Op::Move : Op::Release;
         return {};
     }
-    if (cmd == "tap-name") {
+    if (cmd == "tap-name" || cmd == "tap-name-if") {
+        // tap-name-if is for what may or may not be up (a panel shown once a day).
         if (auto e = wants(1, "NAME"); !e.empty()) return e;
-        if (!host_.tapName(w[1])) return "no visible object named \"" + w[1] + "\" on the stage";
-        return {};
-    }
-    if (cmd == "tap-name-if") {
-        // For what may or may not be up (a panel shown once a day).
-        if (auto e = wants(1, "NAME"); !e.empty()) return e;
-        (void)host_.tapName(w[1]);
+        c.op = cmd == "tap-name" ? Op::TapName : Op::TapNameIf;
+        c.text = w[1];
         return {};
     }
     if (cmd == "settle") {
         if (auto e = wants(0, "no arguments"); !e.empty()) return e;
-        if (!host_.settleNetwork()) return "network replies still missing after 10 s";
+        c.op = Op::Settle;
         return {};
     }
     if (cmd == "zoom" || cmd == "rotate") {
         if (auto e = wants(3, cmd == "zoom" ? "X Y FACTOR" : "X Y DEGREES"); !e.empty()) return e;
-        if (!point(x, y) || !number(w[3], v)) return "\"" + cmd + "\": X, Y and the amount must be numbers";
-        if (cmd == "zoom" && v <= 0) return "\"zoom\": the factor must be above 0";
-        if (cmd == "zoom") (void)host_.zoom(x, y, v);
-        else (void)host_.rotate(x, y, v);
+        if (!point() || !number(w[3], c.amount)) return "\"" + cmd + "\": X, Y and the amount must be numbers";
+        if (cmd == "zoom" && c.amount <= 0) return "\"zoom\": the factor must be above 0";
+        c.op = cmd == "zoom" ? Op::Zoom : Op::Rotate;
         return {};
     }
     if (cmd == "key") {
         if (auto e = wants(1, "a key name"); !e.empty()) return e;
-        int code = 0, ch = 0;
-        if (!keyByName(w[1], code, ch)) return "unknown key \"" + w[1] + "\"";
-        host_.key(code, ch);
+        if (!keyByName(w[1], c.code, c.charCode)) return "unknown key \"" + w[1] + "\"";
+        c.op = Op::Key;
         return {};
     }
     if (cmd == "wait") {
         if (auto e = wants(1, "MS"); !e.empty()) return e;
-        if (!whole(w[1], 0, kMaxWaitMs, n)) return "\"wait\" wants whole milliseconds from 0 to " + std::to_string(kMaxWaitMs);
-        host_.advance(n);
+        if (!whole(w[1], 0, kMaxWaitMs, c.count)) return "\"wait\" wants whole milliseconds from 0 to " + std::to_string(kMaxWaitMs);
+        c.op = Op::Wait;
         return {};
     }
     if (cmd == "frames") {
         if (auto e = wants(1, "N"); !e.empty()) return e;
-        if (!whole(w[1], 0, kMaxFrames, n)) return "\"frames\" wants a whole number from 0 to " + std::to_string(kMaxFrames);
-        for (long long i = 0; i < n && !host_.runtime().exitRequested(); ++i) host_.stepFrame();
+        if (!whole(w[1], 0, kMaxFrames, c.count)) return "\"frames\" wants a whole number from 0 to " + std::to_string(kMaxFrames);
+        c.op = Op::Frames;
         return {};
     }
     if (cmd == "activate" || cmd == "deactivate") {
         if (auto e = wants(0, "no arguments"); !e.empty()) return e;
-        if (cmd == "activate") host_.activate();
-        else host_.deactivate();
+        c.op = cmd == "activate" ? Op::Activate : Op::Deactivate;
         return {};
     }
     if (cmd == "device") {
         if (auto e = wants(1, "WIDTHxHEIGHT"); !e.empty()) return e;
         int dw = 0, dh = 0;
         if (!CommandLine::parseSize(w[1], dw, dh)) return "\"device\" wants WIDTHxHEIGHT, got \"" + w[1] + "\"";
-        host_.setDevice(dw, dh);
+        c.op = Op::Device;
+        c.code = dw;
+        c.charCode = dh;
         return {};
     }
     if (cmd == "shot") {
         if (auto e = wants(1, "FILE.png"); !e.empty()) return e;
-        fs::path p(w[1]);
-        if (p.is_relative()) p = fs::path(outDir_) / p;
-        if (!host_.screenshot(p.string())) return "cannot write the picture " + p.string();
-        shots_.push_back(p.string());
+        c.op = Op::Shot;
+        c.text = w[1];
         return {};
     }
     return "unknown command \"" + cmd + "\"";
 }
 
-ScriptRunner::Result ScriptRunner::run(std::string_view text, const std::string& fileName) {
-    Result result;
-    std::istringstream in{std::string(text)};
-    std::string line;
+ScriptRunner::Parsed ScriptRunner::parse(std::string_view text, const std::string& fileName) {
+    Parsed parsed;
+    std::size_t at = 0;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line(text.substr(at, end - at));
+        at = end + 1;
         ++number;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
         if (w.empty()) continue;
-        std::string error = execute(w);
+        Command c;
+        c.line = number;
+        if (std::string error = parseLine(w, c); !error.empty()) {
+            parsed.result = {false, number, fileName + ":" + std::to_string(number) + ": " + error};
+            parsed.commands.clear();
+            return parsed;
+        }
+        parsed.commands.push_back(std::move(c));
+    }
+    return parsed;
+}
+
+std::string ScriptRunner::execute(const Command& c) {
+    using Op = Command::Op;
+    switch (c.op) {
+        case Op::Tap: host_.tap(c.x, c.y); return {};
+        case Op::Press: host_.press(c.x, c.y); return {};
+        case Op::Move: host_.move(c.x, c.y); return {};
+        case Op::Release: host_.release(c.x, c.y); return {};
+        case Op::TapName:
+            if (!host_.tapName(c.text)) return "no visible object named \"" + c.text + "\" on the stage";
+            return {};
+        case Op::TapNameIf: (void)host_.tapName(c.text); return {};
+        case Op::Settle:
+            if (!host_.settleNetwork()) return "network replies still missing after 10 s";
+            return {};
+        case Op::Zoom: (void)host_.zoom(c.x, c.y, c.amount); return {};
+        case Op::Rotate: (void)host_.rotate(c.x, c.y, c.amount); return {};
+        case Op::Key: host_.key(c.code, c.charCode); return {};
+        case Op::Wait: host_.advance(c.count); return {};
+        case Op::Frames:
+            for (long long i = 0; i < c.count && !host_.runtime().exitRequested(); ++i) host_.stepFrame();
+            return {};
+        case Op::Activate: host_.activate(); return {};
+        case Op::Deactivate: host_.deactivate(); return {};
+        case Op::Device: host_.setDevice(c.code, c.charCode); return {};
+        case Op::Shot: {
+            fs::path p(c.text);
+            if (p.is_relative()) p = fs::path(outDir_) / p;
+            if (!host_.screenshot(p.string())) return "cannot write the picture " + p.string();
+            shots_.push_back(p.string());
+            return {};
+        }
+    }
+    return {};
+}
+
+ScriptRunner::Result ScriptRunner::run(std::string_view text, const std::string& fileName) {
+    // Every line is checked before the first runs, so a typo near the end costs no run.
+    Parsed parsed = parse(text, fileName);
+    if (!parsed.result.ok) return parsed.result;
+    Result result;
+    for (const auto& c : parsed.commands) {
+        std::string error = execute(c);
         if (!error.empty()) {
             result.ok = false;
-            result.line = number;
-            result.error = fileName + ":" + std::to_string(number) + ": " + error;
+            result.line = c.line;
+            result.error = fileName + ":" + std::to_string(c.line) + ": " + error;
             return result;
         }
         if (host_.runtime().exitRequested()) {
-            Log::write(fileName + ":" + std::to_string(number) + ": the app asked to leave; the script ends here");
+            Log::write(fileName + ":" + std::to_string(c.line) + ": the app asked to leave; the script ends here");
             break;
         }
     }
@@ -192,11 +235,22 @@ ScriptRunner::Result ScriptRunner::run(std::string_view text, const std::string&
 }
 
 ScriptRunner::Result ScriptRunner::runFile(const std::string& path) {
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return {false, 0, path + ":0: cannot read the script"};
+    // A folder or a device (/dev/zero) is no script; neither is a file past the cap.
+    if (!fs::is_regular_file(status)) return {false, 0, path + ":0: not a script file"};
+    const auto size = fs::file_size(path, ec);
+    if (ec || size > kMaxScriptBytes)
+        return {false, 0, path + ":0: the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {false, 0, path + ":0: cannot read the script"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return run(text.str(), path);
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+        return {false, 0, path + ":0: the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes"};
+    return run(text, path);
 }
 
 }  // namespace platform

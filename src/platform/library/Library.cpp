@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/library/RecipeExpander.h"
 #include "platform/library/SymbolBuilder.h"
@@ -115,16 +116,14 @@ bool Library::loadText(std::string_view json, const std::string& fileName, const
 
 bool Library::loadJson(std::string_view text, const std::string& file, const std::string& assetsFolder) {
     std::vector<std::string> texts;
-    Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        std::string why = e.what();
-        if (auto colon = why.find("] "); colon != std::string::npos) why = why.substr(colon + 2);
+    std::string why;
+    auto parsed = JsonReader::parse<Json>(text, why, MAX_DEPTH);
+    if (!parsed) {
         texts.push_back(file + ": malformed JSON: " + why);
         report(texts);
         return false;
     }
+    const Json& doc = *parsed;
     if (!doc.is_object()) {
         texts.push_back(file + ": a library file is an object with \"symbols\" and \"families\"");
         report(texts);

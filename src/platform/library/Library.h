@@ -24,6 +24,8 @@ namespace platform {
 class Library {
 public:
     using Factory = std::function<DisplayObjectPtr()>;
+    // Deepest nesting of arrays and objects a library file may have (the art uses about a dozen).
+    static constexpr int MAX_DEPTH = 48;
 
     Library();
     ~Library();

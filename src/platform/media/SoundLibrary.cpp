@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/media/Synthesizer.h"
 
@@ -54,8 +55,9 @@ bool SoundLibrary::loadFile(const std::string& path) {
 }
 
 bool SoundLibrary::loadText(const std::string& json, const std::string& origin) {
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("sounds") || !doc["sounds"].is_object()) {
+    std::string why;
+    nlohmann::json doc = JsonReader::parse(json, why).value_or(nlohmann::json());
+    if (!doc.is_object() || !doc.contains("sounds") || !doc["sounds"].is_object()) {
         errors_.push_back(origin + ": not a sounds file (expected {\"sounds\": {...}})");
         Log::write("Sound library: " + errors_.back());
         return false;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -258,18 +259,21 @@ std::string StoreCodec::encode(const Record& data, std::string_view context) {
 }
 
 std::optional<Record> StoreCodec::decode(std::string_view text, std::string& error) {
-    json file = json::parse(text.begin(), text.end(), nullptr, false);
-    if (file.is_discarded()) {
-        error = "not JSON or cut short";
+    // The file's own object and "data" come on top of the values' nesting.
+    std::string why;
+    auto parsed = JsonReader::parse(text, why, kMaxDepth + 2, std::numeric_limits<std::size_t>::max());
+    if (!parsed) {
+        error = "not JSON or cut short: " + why;
         return std::nullopt;
     }
+    const json& file = *parsed;
     if (!file.is_object() || !file.contains("format") || !file.contains("data")) {
         error = "not a store file";
         return std::nullopt;
     }
     const json& format = file["format"];
     if (!format.is_number_integer() || format.get<std::int64_t>() != kFormat) {
-        error = "unknown format " + format.dump();
+        error = "unknown format " + JsonReader::describe(format);
         return std::nullopt;
     }
     const json& data = file["data"];

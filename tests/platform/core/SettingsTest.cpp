@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/core/Settings.h"
@@ -42,4 +43,36 @@ TEST_F(SettingsTest, FileOverridesAndBadFilesAreReported) {
     EXPECT_NE(s.loadFile(path).find("dataDir"), std::string::npos);
     EXPECT_EQ(s.loadFile(path + ".missing"), "");
     std::remove(path.c_str());
+}
+
+TEST_F(SettingsTest, DamagedSettingsFiles_AreClearErrorsAndChangeNothing) {
+    const std::string path = ::testing::TempDir() + "zz-settings-damaged.json";
+    const std::string folder = ::testing::TempDir() + "zz-settings-folder.json";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"nested 20000 deep", "{\"a\":" + std::string(20000, '[') + std::string(20000, ']') + "}", "nested deeper"},
+        {"a record as a setting", R"({"dataDir": {"x": 1}})", "dataDir"},
+        {"a server that is a number", R"({"server": 5})", "server"},
+        {"a list at the top", "[1, 2]", "not a JSON object"},
+        {"larger than the cap", "{\"a\":\"" + std::string(Settings::MAX_FILE_BYTES, 'x') + "\"}", "larger than"},
+        {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        { std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text; }
+        auto& s = Settings::current();
+        s.reset();
+        const std::string error = s.loadFile(path);
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_LT(error.size(), 1024u);
+        EXPECT_EQ(s.get(Settings::REWARD_SERVER), Settings::DEFAULT_SERVER);
+    }
+    EXPECT_NE(Settings::current().loadFile(folder).find("folder"), std::string::npos);
+    std::remove(path.c_str());
+    std::filesystem::remove_all(folder);
 }

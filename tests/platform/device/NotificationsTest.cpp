@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Log.h"
 #include "platform/device/LocalNotifications.h"
 #include "platform/device/NotificationEvent.h"
 
@@ -73,4 +74,46 @@ TEST_F(NotificationsTest, UnsupportedServiceSchedulesNothingAndDamagedFileIsDrop
     std::ofstream(dir_ / LocalNotifications::FILE_NAME) << "{broken";
     LocalNotifications::reset(dir_);
     EXPECT_TRUE(LocalNotifications::current().scheduled().empty());
+}
+
+TEST_F(NotificationsTest, DamagedSchedules_AreDroppedWithALogLine_GoodEntriesKept) {
+    const std::string good =
+        R"({"id":3000,"scheduledAt":1.0e12,"delay":172800000.0,"title":"Zuvella Zevez","body":"b","action":"Cool!","extra":"2"})";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t kept;  // entries read back
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a wrong-typed field", R"([{"id":2000,"title":5}])", 0, "dropped"},
+        {"a wrong-typed field beside a good entry", "[{\"id\":2000,\"title\":5}," + good + "]", 1, "1 stored reminder"},
+        {"an id that is text", R"([{"id":"2000","scheduledAt":1,"delay":1}])", 0, "dropped"},
+        {"an id past 32 bits", R"([{"id":4294967296,"scheduledAt":1,"delay":1}])", 0, "dropped"},
+        {"a negative id", R"([{"id":-1,"scheduledAt":1,"delay":1}])", 0, "dropped"},
+        {"entries that are no records", R"([1,"two",null,[]])", 0, "4 stored reminders"},
+        {"a record at the top", R"({"id":2000})", 0, "damaged"},
+        {"nested 100000 deep", std::string(100000, '[') + std::string(100000, ']'), 0, "damaged"},
+        {"cut short", "[" + good, 0, "damaged"},
+        {"larger than the cap", "[" + good + "," + std::string(LocalNotifications::MAX_FILE_BYTES, ' ') + good + "]", 0,
+         "at most"},
+        {"more entries than the cap", [&] {
+             std::string many = "[" + good;
+             for (std::size_t i = 0; i < LocalNotifications::MAX_SCHEDULED; ++i) many += "," + good;
+             return many + "]";
+         }(), LocalNotifications::MAX_SCHEDULED, "over the limit"},
+    };
+    fs::create_directories(dir_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir_ / LocalNotifications::FILE_NAME, std::ios::trunc) << c.text;
+        LogCapture log;
+        LocalNotifications::reset(dir_);
+        EXPECT_EQ(LocalNotifications::current().scheduled().size(), c.kept);
+        EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "" : log.lines().back());
+        // The next schedule writes an intact file again.
+        LocalNotifications::current().schedule(2000, 1000, "t", "b", "a", "1");
+        LocalNotifications::reset(dir_);
+        EXPECT_GE(LocalNotifications::current().scheduled().size(), 1u);
+    }
 }

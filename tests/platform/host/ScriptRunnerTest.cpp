@@ -155,6 +155,31 @@ TEST_F(ScriptTest, MissingScriptFileIsAnError) {
     EXPECT_NE(result.error.find("none.txt"), std::string::npos);
 }
 
+TEST_F(ScriptTest, FoldersDevicesAndOversizedFilesAreNoScripts) {
+    fs::create_directories(out / "folder.txt");
+    std::ofstream(out / "big.txt") << std::string(ScriptRunner::kMaxScriptBytes + 1, '#');
+    std::ofstream(out / "fits.txt") << std::string(ScriptRunner::kMaxScriptBytes - 100, '#') << "\ntap 150 150\n";
+    struct Case {
+        std::string path;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {(out / "folder.txt").string(), "not a script file"},
+        {"/dev/zero", "not a script file"},
+        {(out / "big.txt").string(), "larger than"},
+    };
+    for (const auto& c : cases) {
+        ScriptRunner runner(host, out.string());
+        auto result = runner.runFile(c.path);
+        EXPECT_FALSE(result.ok) << c.path;
+        EXPECT_EQ(result.error.rfind(c.path + ":0: ", 0), 0u) << result.error;
+        EXPECT_NE(result.error.find(c.mentions), std::string::npos) << result.error;
+    }
+    ScriptRunner runner(host, out.string());
+    EXPECT_TRUE(runner.runFile((out / "fits.txt").string()).ok);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ScriptTest, ExitRequestEndsTheScriptEarly) {
     ScriptRunner runner(host, out.string());
     auto result = runner.run("key back\ntap 150 150\n", "leave.txt");

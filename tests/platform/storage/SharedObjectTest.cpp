@@ -280,7 +280,18 @@ TEST_F(StoreTest, DamagedFile_IsKeptAsideAndReadsEmpty) {
         {"bad tag", "{\"format\":1,\"data\":{\"a\":{\"$real\":\"lots\"}}}"},
         {"unknown tag", "{\"format\":1,\"data\":{\"a\":{\"$when\":1}}}"},
         {"bad hex key", "{\"format\":1,\"data\":{\"$#zz\":1}}"},
+        {"format nested 100000 deep", "{\"format\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"data\":{}}"},
+        {"data nested 100000 deep", "{\"format\":1,\"data\":{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}}"},
+        {"data nested past the store's limit", "{\"format\":1,\"data\":{\"a\":" + std::string(300, '[') + std::string(300, ']') + "}}"},
+        {"a long text as format", "{\"format\":\"" + std::string(100000, 'x') + "\",\"data\":{}}"},
     };
+    // A store beside the damaged ones is never touched.
+    {
+        auto other = SharedObject::getLocal("other");
+        other->set("kept", 7);
+        ASSERT_TRUE(other->flush());
+    }
+    const std::string otherBytes = readFile(SharedObjectRegistry::filePathFor("other"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string name = std::string("damaged ") + c.what;
@@ -300,9 +311,12 @@ TEST_F(StoreTest, DamagedFile_IsKeptAsideAndReadsEmpty) {
         EXPECT_EQ(readFile(aside[0]), c.bytes);
         EXPECT_TRUE(log.contains(aside[0].string()));
 
+        for (const auto& line : log.lines()) EXPECT_LT(line.size(), 1024u) << "a log line names the fault, not the file";
+
         store->set("fresh", true);
         ASSERT_TRUE(store->flush());
         EXPECT_TRUE(same(reopen(name)->get("fresh"), Value(true)));
+        EXPECT_EQ(readFile(SharedObjectRegistry::filePathFor("other")), otherBytes);
     }
 }
 
