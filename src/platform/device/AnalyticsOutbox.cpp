@@ -1,7 +1,12 @@
 #include "platform/device/AnalyticsOutbox.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -55,7 +60,7 @@ std::string AnalyticsOutbox::toJsonLine(const AnalyticsHit& h) {
         j["exd"] = h.label;
         j["exf"] = h.fatal;
     }
-    return j.dump();
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string AnalyticsOutbox::toQuery(const AnalyticsHit& h) {
@@ -69,19 +74,48 @@ std::string AnalyticsOutbox::toQuery(const AnalyticsHit& h) {
     return q;
 }
 
+// One write of the whole line, appended; a full disk or a file size limit drops the hit with a
+// log line and never ends the game (the runtime ignores the file-size signal).
+void AnalyticsOutbox::append(const std::string& line) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    const std::string path = filePath();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    std::string why;
+    if (fd < 0) {
+        why = std::strerror(errno);
+    } else {
+        const char* at = line.data();
+        std::size_t left = line.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd, at, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                why = n < 0 ? std::strerror(errno) : "nothing written";
+                break;
+            }
+            at += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+        // A line cut short by the disk would spoil the next one: take it back off.
+        if (!why.empty() && left < line.size()) {
+            std::filesystem::resize_file(path, std::filesystem::file_size(path, ec) - (line.size() - left), ec);
+        }
+    }
+    if (!why.empty()) {
+        ++dropped_;
+        Log::write("Analytics: a hit was dropped, " + path + " cannot be appended to (" + why + ")");
+    }
+}
+
 void AnalyticsOutbox::record(AnalyticsHit hit) {
     if (hit.timeMs == 0.0) {
         hit.timeMs = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                              std::chrono::system_clock::now().time_since_epoch())
                                              .count());
     }
-    if (!folder_.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(folder_, ec);
-        std::ofstream out(filePath(), std::ios::app);
-        if (out) out << toJsonLine(hit) << '\n';
-        else Log::write("Analytics: cannot write " + filePath());
-    }
+    if (!folder_.empty()) append(toJsonLine(hit) + '\n');
     if (!collector_.empty() && sender_) sender_(collector_ + (collector_.find('?') == std::string::npos ? "?" : "&") + toQuery(hit));
     hits_.push_back(std::move(hit));
 }

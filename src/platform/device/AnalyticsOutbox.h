@@ -2,6 +2,7 @@
 // Where every analytics hit goes: appended as one JSON line to the outbox file in the data
 // folder, kept in memory for tests, and handed to a sender when a collector address is set.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     void record(AnalyticsHit hit);
 
     [[nodiscard]] const std::vector<AnalyticsHit>& hits() const { return hits_; }
+    // Hits that could not be appended to the outbox file (a full disk, a size limit).
+    [[nodiscard]] std::size_t dropped() const { return dropped_; }
     void clear() { hits_.clear(); }
     [[nodiscard]] std::string filePath() const;
     // The hit as a collector query: v=1&tid=...&t=event&ec=...
@@ -30,10 +33,13 @@ public:
     [[nodiscard]] static std::string toJsonLine(const AnalyticsHit& hit);
 
 private:
+    void append(const std::string& line);
+
     std::string folder_;
     std::string collector_;
     Sender sender_;
     std::vector<AnalyticsHit> hits_;
+    std::size_t dropped_ = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/host/RuntimeServices.h"
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -37,6 +38,8 @@ double wallMs() {
 }  // namespace
 
 void RuntimeServices::install(Runtime& runtime, bool audible) {
+    // A file size limit makes a write fail (EFBIG) instead of ending the game; each writer logs it.
+    std::signal(SIGXFSZ, SIG_IGN);
     Settings& settings = Settings::current();
     const std::string data = runtime.dataDirPath();  // made when something is first written
 
