@@ -112,6 +112,27 @@ TEST_F(ImageLoaderTest, DamagedPictureIsLoggedAndSkippedAndTheListStillComesOnce
     EXPECT_EQ(mentions, 1);
 }
 
+TEST_F(ImageLoaderTest, PicturesPastTheFolderBudgetAreSkippedWithTheirLogLine) {
+    makeFolder();
+    // Room for the first two pictures in listing order (4 x 3 and 5 x 2 pixels), not the third.
+    platform::AppFolder::current().setPictureBudget(22);
+    int calls = 0;
+    const auto images = load("AssetsQuelm", calls);
+    platform::AppFolder::current().setPictureBudget(platform::AppFolder::FOLDER_PICTURE_BUDGET);
+    EXPECT_EQ(calls, 1);
+    std::vector<std::string> keys;
+    for (const auto& record : images) keys.push_back(record.name);
+    EXPECT_EQ(keys, (std::vector<std::string>{"AwardGift", "Photo"}));
+    int skipped = 0;
+    for (const auto& line : log_) {
+        if (line.find("budget") != std::string::npos) {
+            ++skipped;
+            EXPECT_EQ(line.rfind(std::string(AssetManager::LOG_PREFIX) + "Image skipped", 0), 0u) << line;
+        }
+    }
+    EXPECT_EQ(skipped, 3) << "TaskPanel.PNG, broken.png and hair.v2.jpeg: the budget is spent";
+}
+
 TEST_F(ImageLoaderTest, MissingEmptyOrEscapingFolderGivesAnEmptyListAtOnce) {
     fs::create_directories(dir_ / "Empty");
     for (const std::string folder : {"NoSuchFolder", "Empty", "../..", ""}) {

@@ -33,18 +33,14 @@ std::string AssetManager::keyOf(std::string_view fileName) {
 
 void AssetManager::init(Complete onComplete, const std::string& folder) {
     images_.clear();
-    const auto& app = platform::AppFolder::current();
+    auto& app = platform::AppFolder::current();
     if (app.isDirectory(folder)) {
         for (const auto& file : app.listFiles(folder)) {
             if (!isImageFile(file)) continue;
             const std::string relative = folder + "/" + file;
-            const auto bytes = app.readFile(relative);
-            if (!bytes) {
-                platform::Log::write(std::string(LOG_PREFIX) + std::string(NOT_READ) + relative);
-                continue;
-            }
+            // Read and decoded within the folder's picture budget and the per-picture cap.
             platform::ImageError error;
-            auto data = platform::BitmapData::decode(*bytes, &error);
+            auto data = app.readPicture(relative, &error);
             if (!data) {
                 platform::Log::write(std::string(LOG_PREFIX) + std::string(NOT_DECODED) + relative + " (" + error.message + ")");
                 continue;

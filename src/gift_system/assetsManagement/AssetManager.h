@@ -17,7 +17,6 @@ public:
 
     static constexpr std::string_view LOG_PREFIX = "[GIFT SYSTEM]: ";
     static constexpr std::string_view NOT_DECODED = "Image skipped, it cannot be decoded: ";
-    static constexpr std::string_view NOT_READ = "Image skipped, it cannot be read: ";
 
     void init(Complete onComplete, const std::string& folder);
 

@@ -1,5 +1,7 @@
 #include "platform/device/AppFolder.h"
 
+#include "platform/display/BitmapData.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +44,7 @@ void AppFolder::setRoot(const std::string& path) {
     std::error_code ec;
     fs::path canonical = fs::weakly_canonical(fs::absolute(path, ec), ec);
     root_ = ec ? path : canonical.string();
+    picturePixels_.clear();
 }
 
 std::optional<std::string> AppFolder::resolve(const std::string& relative) const {
@@ -90,6 +93,32 @@ std::optional<std::vector<std::uint8_t>> AppFolder::readFile(const std::string& 
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!in) return std::nullopt;
     return bytes;
+}
+
+std::shared_ptr<BitmapData> AppFolder::readPicture(const std::string& relative, ImageError* error) {
+    auto fail = [&](std::string why) -> std::shared_ptr<BitmapData> {
+        if (error) error->message = std::move(why);
+        return nullptr;
+    };
+    const std::string folder = fs::path(relative).parent_path().lexically_normal().string();
+    const std::uint64_t used = picturePixels(folder);
+    if (used >= pictureBudget_) return fail("the folder's budget of " + std::to_string(pictureBudget_) + " pixels is spent");
+    const auto bytes = readFile(relative);
+    if (!bytes) return fail("cannot be read");
+    const std::uint64_t left = pictureBudget_ - used;
+    ImageError why;
+    auto picture = BitmapData::decode(*bytes, left, &why);
+    if (!picture) {
+        if (left < BitmapData::MAX_PICTURE_PIXELS) why.message += " (the folder's budget leaves " + std::to_string(left) + ")";
+        return fail(why.message);
+    }
+    picturePixels_[folder] = used + std::uint64_t(picture->width()) * std::uint64_t(picture->height());
+    return picture;
+}
+
+std::uint64_t AppFolder::picturePixels(const std::string& folder) const {
+    auto it = picturePixels_.find(fs::path(folder).lexically_normal().string());
+    return it == picturePixels_.end() ? 0 : it->second;
 }
 
 std::string appVersion() { return ZZ_APP_VERSION; }

@@ -3,11 +3,16 @@
 // them). Paths are relative to the root and can never leave it.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+class BitmapData;
+struct ImageError;
 
 class AppFolder {
 public:
@@ -30,8 +35,21 @@ public:
     [[nodiscard]] std::vector<std::string> listFiles(const std::string& relative) const;
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> readFile(const std::string& relative) const;
 
+    // A picture of the folder, decoded; null with the reason when it cannot be read, is no PNG
+    // or JPEG, is over the per-picture cap (BitmapData::MAX_PICTURE_*), or would take its folder
+    // past the budget of decoded pixels. Every picture decoded counts against the folder it lies
+    // in for the rest of the run.
+    [[nodiscard]] std::shared_ptr<BitmapData> readPicture(const std::string& relative, ImageError* error = nullptr);
+    // Decoded pixels a folder may hold (about 48 pictures of a 720 x 1280 screen).
+    static constexpr std::uint64_t FOLDER_PICTURE_BUDGET = 48ull * 1024ull * 1024ull;
+    void setPictureBudget(std::uint64_t pixels) { pictureBudget_ = pixels; }
+    // Decoded pixels counted against a folder so far.
+    [[nodiscard]] std::uint64_t picturePixels(const std::string& folder) const;
+
 private:
     std::string root_;
+    std::uint64_t pictureBudget_ = FOLDER_PICTURE_BUDGET;
+    std::map<std::string, std::uint64_t> picturePixels_;
 };
 
 // The application's version number, from the build.

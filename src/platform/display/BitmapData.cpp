@@ -26,7 +26,9 @@ std::uint32_t premultiplied(std::uint32_t argb) {
     return (a << 24) | (mul((argb >> 16) & 0xFF) << 16) | (mul((argb >> 8) & 0xFF) << 8) | mul(argb & 0xFF);
 }
 
-ImageCodec::Limits limits() { return {BitmapData::MAX_DIMENSION, BitmapData::MAX_ENCODED_BYTES}; }
+ImageCodec::Limits limits(std::uint64_t maxPixels = BitmapData::MAX_PICTURE_PIXELS) {
+    return {BitmapData::MAX_PICTURE_SIDE, BitmapData::MAX_ENCODED_BYTES, std::min(maxPixels, BitmapData::MAX_PICTURE_PIXELS)};
+}
 
 }  // namespace
 
@@ -127,9 +129,18 @@ void BitmapData::markDirty() {
 }
 
 std::shared_ptr<BitmapData> BitmapData::decode(const std::vector<std::uint8_t>& bytes, ImageError* error) {
+    return decode(bytes, MAX_PICTURE_PIXELS, error);
+}
+
+std::shared_ptr<BitmapData> BitmapData::decode(const std::vector<std::uint8_t>& bytes, std::uint64_t maxPixels,
+                                               ImageError* error) {
     std::string message;
     bool hasAlpha = true;
-    cairo_surface_t* s = ImageCodec::decode(bytes.data(), bytes.size(), limits(), &message, &hasAlpha);
+    if (maxPixels == 0) {
+        if (error) error->message = "no pixels left to decode into";
+        return nullptr;
+    }
+    cairo_surface_t* s = ImageCodec::decode(bytes.data(), bytes.size(), limits(maxPixels), &message, &hasAlpha);
     if (!s) {
         if (error) error->message = message;
         return nullptr;

@@ -22,9 +22,13 @@ struct ImageError {
 
 class BitmapData {
 public:
-    // Largest accepted decoded size, so a hostile header cannot exhaust memory.
+    // Largest bitmap made in memory.
     static constexpr int MAX_DIMENSION = 8192;
     static constexpr std::size_t MAX_ENCODED_BYTES = 64u * 1024u * 1024u;
+    // Largest picture decoded: more than a phone screen shows, refused from its header before
+    // any pixel is decoded, so a hostile file cannot take the memory or the time.
+    static constexpr int MAX_PICTURE_SIDE = 4096;
+    static constexpr std::uint64_t MAX_PICTURE_PIXELS = 8ull * 1024ull * 1024ull;
 
     // Transparent starts fully transparent filled with fillColor's alpha; opaque ignores alpha.
     BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
@@ -48,6 +52,9 @@ public:
 
     // Decoding by content (PNG or JPEG signatures only); garbage or oversize is an error.
     [[nodiscard]] static std::shared_ptr<BitmapData> decode(const std::vector<std::uint8_t>& bytes, ImageError* error = nullptr);
+    // The same with a tighter pixel cap (at most MAX_PICTURE_PIXELS).
+    [[nodiscard]] static std::shared_ptr<BitmapData> decode(const std::vector<std::uint8_t>& bytes, std::uint64_t maxPixels,
+                                                            ImageError* error);
     [[nodiscard]] static std::shared_ptr<BitmapData> loadFile(const std::string& path, ImageError* error = nullptr);
     [[nodiscard]] std::vector<std::uint8_t> encodePng() const;
     [[nodiscard]] std::vector<std::uint8_t> encodeJpeg(int quality = 80) const;

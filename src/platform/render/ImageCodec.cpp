@@ -86,12 +86,21 @@ cairo_surface_t* decodePng(const std::uint8_t* data, std::size_t size, const Ima
         *error = st->message;
         return nullptr;
     }
-    png_set_user_limits(png, static_cast<png_uint_32>(limits.maxDimension), static_cast<png_uint_32>(limits.maxDimension));
+    // libpng's own bound only keeps its header reading sane; the caps are checked right after it.
+    png_set_user_limits(png, 65535, 65535);
     png_set_read_fn(png, st.get(), pngReadBytes);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (w == 0 || h == 0 || w > png_uint_32(limits.maxDimension) || h > png_uint_32(limits.maxDimension)) {
-        png_error(png, "image too large");
+    if (w == 0 || h == 0) png_error(png, "image has no pixels");
+    if (w > png_uint_32(limits.maxDimension) || h > png_uint_32(limits.maxDimension)) {
+        std::snprintf(st->message, sizeof st->message, "PNG: %u x %u is larger than %d pixels a side", unsigned(w),
+                      unsigned(h), limits.maxDimension);
+        png_longjmp(png, 1);
+    }
+    if (limits.maxPixels && std::uint64_t(w) * h > limits.maxPixels) {
+        std::snprintf(st->message, sizeof st->message, "PNG: %u x %u is more than %llu pixels", unsigned(w), unsigned(h),
+                      static_cast<unsigned long long>(limits.maxPixels));
+        png_longjmp(png, 1);
     }
     int colorType = png_get_color_type(png, info);
     bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
@@ -182,9 +191,19 @@ cairo_surface_t* decodeJpeg(const std::uint8_t* data, std::size_t size, const Im
     jpeg_create_decompress(&st->cinfo);
     jpeg_mem_src(&st->cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&st->cinfo, TRUE);
-    if (st->cinfo.image_width == 0 || st->cinfo.image_height == 0 ||
-        st->cinfo.image_width > JDIMENSION(limits.maxDimension) || st->cinfo.image_height > JDIMENSION(limits.maxDimension)) {
-        std::snprintf(st->err.message, sizeof st->err.message, "JPEG: image too large");
+    if (st->cinfo.image_width == 0 || st->cinfo.image_height == 0) {
+        std::snprintf(st->err.message, sizeof st->err.message, "JPEG: image has no pixels");
+        std::longjmp(st->err.jump, 1);
+    }
+    if (st->cinfo.image_width > JDIMENSION(limits.maxDimension) || st->cinfo.image_height > JDIMENSION(limits.maxDimension)) {
+        std::snprintf(st->err.message, sizeof st->err.message, "JPEG: %u x %u is larger than %d pixels a side",
+                      unsigned(st->cinfo.image_width), unsigned(st->cinfo.image_height), limits.maxDimension);
+        std::longjmp(st->err.jump, 1);
+    }
+    if (limits.maxPixels && std::uint64_t(st->cinfo.image_width) * st->cinfo.image_height > limits.maxPixels) {
+        std::snprintf(st->err.message, sizeof st->err.message, "JPEG: %u x %u is more than %llu pixels",
+                      unsigned(st->cinfo.image_width), unsigned(st->cinfo.image_height),
+                      static_cast<unsigned long long>(limits.maxPixels));
         std::longjmp(st->err.jump, 1);
     }
     st->cinfo.out_color_space = JCS_RGB;

@@ -16,6 +16,7 @@ public:
     struct Limits {
         int maxDimension = 8192;
         std::size_t maxBytes = 64u * 1024u * 1024u;
+        std::uint64_t maxPixels = 0;  // width x height; 0: only the side is capped
     };
     enum class Format { Unknown, Png, Jpeg };
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/device/AppFolder.h"
+#include "platform/display/BitmapData.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -47,4 +49,72 @@ TEST_F(AppFolderTest, NothingLeavesTheRoot) {
     }
     EXPECT_FALSE(folder_.isDirectory(".."));
     EXPECT_FALSE(appVersion().empty());
+}
+
+namespace {
+
+// A PNG whose header claims a size; its pixel data is missing, so only the header is there to read.
+std::string pngHeaderOnly(std::uint32_t w, std::uint32_t h) {
+    auto crc = [](const std::string& bytes) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    auto be = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    std::string ihdr = "IHDR" + be(w) + be(h) + std::string{8, 6, 0, 0, 0};
+    // The start of a data chunk, where the header ends.
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be(13) + ihdr + be(crc(ihdr)) + be(100) + "IDAT";
+}
+
+void writePng(const fs::path& file, int w, int h) {
+    BitmapData picture(w, h, false, 0xFF3366CC);
+    ASSERT_TRUE(picture.savePng(file.string()));
+}
+
+}  // namespace
+
+TEST_F(AppFolderTest, Pictures_OverTheCapOrTheFolderBudget_AreRefusedFromTheirHeader) {
+    fs::create_directories(base_ / "root/Big");
+    fs::create_directories(base_ / "root/Other");
+    std::ofstream(base_ / "root/Big/huge.png", std::ios::binary) << pngHeaderOnly(8192, 8192);
+    std::ofstream(base_ / "root/Big/wide.png", std::ios::binary) << pngHeaderOnly(4097, 16);
+    std::ofstream(base_ / "root/Big/many.png", std::ios::binary) << pngHeaderOnly(4096, 4096);
+    writePng(base_ / "root/Big/one.png", 40, 40);
+    writePng(base_ / "root/Big/two.png", 40, 40);
+    writePng(base_ / "root/Other/three.png", 40, 40);
+    folder_.setPictureBudget(3000);
+    struct Case {
+        const char* path;
+        bool loads;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"Big/huge.png", false, "8192 x 8192 is larger than 4096 pixels a side"},
+        {"Big/wide.png", false, "4097 x 16 is larger than 4096 pixels a side"},
+        {"Big/many.png", false, "more than 3000 pixels"},
+        {"Big/one.png", true, ""},
+        {"Big/two.png", false, "budget leaves 1400"},
+        {"Other/three.png", true, ""},  // each folder has a budget of its own
+        {"Big/missing.png", false, "cannot be read"},
+        {"AssetsQuelm/b.png", false, "not a PNG or JPEG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ImageError error;
+        auto picture = folder_.readPicture(c.path, &error);
+        EXPECT_EQ(picture != nullptr, c.loads) << error.message;
+        EXPECT_NE(error.message.find(c.mentions), std::string::npos) << error.message;
+    }
+    EXPECT_EQ(folder_.picturePixels("Big"), 1600u);
+    EXPECT_EQ(folder_.picturePixels("Other"), 1600u);
+    // With the default budget and caps, a picture the size of a phone screen loads.
+    AppFolder fresh;
+    fresh.setRoot((base_ / "root").string());
+    writePng(base_ / "root/Big/screen.png", 1440, 3200);
+    EXPECT_NE(fresh.readPicture("Big/screen.png"), nullptr);
 }
