@@ -18,6 +18,7 @@
 #include "more_games/CrossPromotion.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/core/StaticReset.h"
 #include "platform/device/AnalyticsClient.h"
 #include "platform/device/AppFolder.h"
 #include "platform/device/LocalNotifications.h"
@@ -28,6 +29,10 @@
 #include "platform/library/Library.h"
 #include "tranzitionAnim.h"
 #include "vorra_store/VORRAStore.h"
+
+namespace {
+const bool staticsRegistered = platform::StaticReset::add("DocumentClass", &DocumentClass::resetForTests);
+}  // namespace
 
 using com::data::Repository;
 using gift_system::GiftEvents;

@@ -22,6 +22,7 @@
 #include "gift_system/Gifts_Manager.h"
 #include "more_games/CrossPromotion.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
 #include "platform/device/AnalyticsClient.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -33,6 +34,10 @@
 #include "platform/net/LinkOpener.h"
 #include "platform/tween/Tween.h"
 #include "tranzitionAnim.h"
+
+namespace {
+const bool staticsRegistered = platform::StaticReset::add("codeIgniter", &codeIgniter::resetForTests);
+}  // namespace
 
 using com::data::Repository;
 using com::sounds::FxSound;

@@ -49,8 +49,6 @@ Gifts_Manager::~Gifts_Manager() {
     for (auto& [id, request] : requests_) cancelTimers(request);
 }
 
-void Gifts_Manager::resetForTests() { LayoutKnobs::reset(); }
-
 std::shared_ptr<Gifts_Manager> Gifts_Manager::self() {
     return std::static_pointer_cast<Gifts_Manager>(shared_from_this());
 }

@@ -119,8 +119,6 @@ public:
     // Whether any gift panel or screen is up (the host ignores its back key then).
     [[nodiscard]] bool panelShown() const;
 
-    // The layout settings back to "never set" (a fresh run).
-    static void resetForTests();
 
 private:
     enum class Kind { Award, Task, TimeLeft };

@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/core/StaticReset.h"
 #include "platform/device/AnalyticsOutbox.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -24,42 +25,14 @@
 #include "platform/storage/SharedObject.h"
 #include "platform/storage/SharedObjectRegistry.h"
 
-// The game's classes, each as soon as it exists, so the harness always builds.
-#include "com/data/Repository.h"
-#include "com/utils/CustomSliderVertical.h"
-#include "com/sounds/FxSound.h"
-#include "com/sounds/MusicSound.h"
 #include "DocumentClass.h"
-#include "codeIgniter.h"
-#include "tranzitionAnim.h"
-#include "gift_system/Gifts_Manager.h"
-#include "ads/adManager.h"
-#include "more_games/CrossPromotion.h"
-#include "vorra_store/VORRAStore.h"
-#include "com/utils/menuButtons.h"
-#include "com/utils/saveJpg.h"
-#include "com/utils/MouseTrailer.h"
-#include "com/screens/introScreen.h"
-#include "com/screens/playerSelectScreen.h"
-#include "com/screens/mainScreen.h"
-#include "com/screens/dressupScreen.h"
-#include "com/screens/cleanupScreen.h"
-#include "com/screens/photoScreen.h"
-#include "com/screens/simonGameScreen.h"
-#include "com/screens/shopScreen.h"
+#include "com/data/Repository.h"
 
 namespace fs = std::filesystem;
 
 namespace support {
 
 namespace {
-
-// A class's statics back to their launch values, by whichever of the two names it offers.
-template <class T>
-void resetClass() {
-    if constexpr (requires { T::resetForTests(); }) T::resetForTests();
-    else if constexpr (requires { T::reset(); }) T::reset();
-}
 
 // One content server for the whole test process: it holds no state between runs.
 struct SharedServer {
@@ -162,30 +135,8 @@ void GameHarness::makeFolder() {
     }
 }
 
-void GameHarness::resetStatics() {
-    resetClass<com::data::Repository>();
-    resetClass<com::sounds::FxSound>();
-    resetClass<com::sounds::MusicSound>();
-    com::utils::CustomSliderVertical::resetStatics();
-    resetClass<DocumentClass>();
-    resetClass<codeIgniter>();
-    resetClass<tranzitionAnim>();
-    resetClass<gift_system::Gifts_Manager>();
-    resetClass<ads::adManager>();
-    resetClass<more_games::CrossPromotion>();
-    resetClass<vorra_store::VORRAStore>();
-    resetClass<com::utils::menuButtons>();
-    resetClass<com::utils::saveJpg>();
-    resetClass<com::utils::MouseTrailer>();
-    resetClass<com::screens::introScreen>();
-    resetClass<com::screens::playerSelectScreen>();
-    resetClass<com::screens::mainScreen>();
-    resetClass<com::screens::dressupScreen>();
-    resetClass<com::screens::cleanupScreen>();
-    resetClass<com::screens::photoScreen>();
-    resetClass<com::screens::simonGameScreen>();
-    resetClass<com::screens::shopScreen>();
-}
+// Every class above the runtime registers the reset of its statics beside them.
+void GameHarness::resetStatics() { platform::StaticReset::resetAll(); }
 
 void GameHarness::boot() {
     if (host_) return;

@@ -1,8 +1,13 @@
 #include "com/data/Repository.h"
 
 #include "platform/core/Settings.h"
+#include "platform/core/StaticReset.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
+
+namespace {
+const bool staticsRegistered = platform::StaticReset::add("com::data::Repository", &com::data::Repository::reset);
+}  // namespace
 
 namespace com::data {
 

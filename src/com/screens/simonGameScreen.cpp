@@ -10,12 +10,17 @@
 #include "com/utils/menuButtons.h"
 #include "gift_system/Gifts_Manager.h"
 #include "platform/core/Random.h"
+#include "platform/core/StaticReset.h"
 #include "platform/display/TextField.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/library/Library.h"
 #include "platform/time/Timer.h"
 #include "platform/tween/Tween.h"
 #include "tranzitionAnim.h"
+
+namespace {
+const bool staticsRegistered = platform::StaticReset::add("com::screens::simonGameScreen", &com::screens::simonGameScreen::resetForTests);
+}  // namespace
 
 namespace com::screens {
 

@@ -1,6 +1,11 @@
 #include "com/sounds/FxSound.h"
 
 #include "com/data/Repository.h"
+#include "platform/core/StaticReset.h"
+
+namespace {
+const bool staticsRegistered = platform::StaticReset::add("com::sounds::FxSound", &com::sounds::FxSound::reset);
+}  // namespace
 
 namespace com::sounds {
 

@@ -1,6 +1,11 @@
 #include "com/sounds/MusicSound.h"
 
 #include "com/data/Repository.h"
+#include "platform/core/StaticReset.h"
+
+namespace {
+const bool staticsRegistered = platform::StaticReset::add("com::sounds::MusicSound", &com::sounds::MusicSound::reset);
+}  // namespace
 
 namespace com::sounds {
 

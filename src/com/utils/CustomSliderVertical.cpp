@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/core/StaticReset.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/library/Library.h"
+
+namespace {
+const bool staticsRegistered = platform::StaticReset::add("com::utils::CustomSliderVertical", &com::utils::CustomSliderVertical::resetStatics);
+}  // namespace
 
 namespace com::utils {
 

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "platform/core/StaticReset.h"
+
 namespace gift_system::utils {
 
 class LayoutKnobs {
@@ -105,6 +107,9 @@ public:
         chooseReward = {};
         reward = {};
     }
+
+private:
+    static inline const bool staticsRegistered_ = platform::StaticReset::add("gift_system::utils::LayoutKnobs", [] { reset(); });
 };
 
 }  // namespace gift_system::utils

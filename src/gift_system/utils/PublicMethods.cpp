@@ -3,10 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/StaticReset.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Stage.h"
 
+namespace {
+const bool staticsRegistered = platform::StaticReset::add("gift_system::utils::PublicMethods", &gift_system::utils::PublicMethods::reset);
+}  // namespace
+
 namespace gift_system::utils {
+
+void PublicMethods::reset() {
+    StageWidth = 720.0;
+    StageHeight = 1280.0;
+    ratio = 1.0;
+    wr = 720.0;
+    hr = 1280.0;
+    arrangeByWidth = false;
+}
 
 void PublicMethods::createRations(const platform::Stage& stage) {
     createRations(stage.stageWidth(), stage.stageHeight(), stage.fullScreenWidth(), stage.fullScreenHeight());

@@ -19,6 +19,8 @@ public:
     static inline bool arrangeByWidth = false;
 
     static void createRations(const platform::Stage& stage);
+    // Launch values (a fresh run).
+    static void reset();
     // The same from plain sizes (the screen is the device's full-screen size).
     static void createRations(double stageWidth, double stageHeight, double screenWidth, double screenHeight);
 

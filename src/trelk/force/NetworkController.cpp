@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/core/Settings.h"
+#include "platform/core/StaticReset.h"
 #include "trelk/force/Timekeeper.h"
 #include "trelk/force/TimerObject.h"
 
@@ -24,6 +25,10 @@ State& state() {
     static State s;
     return s;
 }
+}  // namespace
+
+namespace {
+const bool staticsRegistered = platform::StaticReset::add("trelk::force::NetworkController", [] { trelk::force::NetworkController::shutdown(); });
 }  // namespace
 
 NetworkController::NetworkController() { throw std::logic_error(std::string(CANNOT_INSTANTIATE)); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/StaticReset.h"
 #include "platform/time/Clock.h"
 #include "trelk/force/TimerObject.h"
 
@@ -66,6 +67,14 @@ bool Timekeeper::isEnlisted(const TimerObject* timer) {
 std::uint32_t Timekeeper::timerCount() { return instance() ? instance()->time_objects_count : 0; }
 
 bool Timekeeper::running() { return instance() && instance()->isAlive; }
+
+namespace {
+// A new run summons its own.
+const bool staticsRegistered = platform::StaticReset::add("trelk::force::Timekeeper", [] {
+    Timekeeper::reset();
+    instance().reset();
+});
+}  // namespace
 
 void Timekeeper::reset() {
     auto& self = instance();

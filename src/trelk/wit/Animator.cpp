@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
 #include "platform/events/Listener.h"
 #include "platform/time/Clock.h"
 
@@ -16,6 +17,8 @@ std::shared_ptr<Animator>& shared() {
     static std::shared_ptr<Animator> instance;
     return instance;
 }
+// A new run summons its own.
+const bool staticsRegistered = platform::StaticReset::add("trelk::wit::Animator", [] { shared().reset(); });
 }  // namespace
 
 Animator::~Animator() = default;

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "com/data/Repository.h"
+#include "DocumentClass.h"
+#include "codeIgniter.h"
+#include "com/screens/simonGameScreen.h"
 #include "com/sounds/FxSound.h"
+#include "com/utils/CustomSliderVertical.h"
+#include "gift_system/utils/LayoutKnobs.h"
+#include "gift_system/utils/PublicMethods.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
 #include "platform/device/Gallery.h"
@@ -55,6 +63,35 @@ TEST(GameHarness, ASecondRun_KeepsTheStoresAndStartsTheStaticsOver) {
     EXPECT_EQ(game.gameState(), "spa");
     EXPECT_FALSE(com::sounds::FxSound::player().isLooping("gameSoundMp3"));
     EXPECT_TRUE(game.sounds().empty());
+}
+
+// The harness knows no class by name: each registers the reset of its statics beside them.
+TEST(GameHarness, ANewRun_FindsEveryRegisteredClassStaticAtItsLaunchValue) {
+    support::GameHarness game(bareRuntime());
+    codeIgniter::fromIntro = false;
+    DocumentClass::wr = 1000;
+    com::screens::simonGameScreen::endPannelIsOn = true;
+    com::utils::CustomSliderVertical::topLimit = 12;
+    gift_system::utils::LayoutKnobs::CHANGE_TASK_SliderPoz(10);
+    gift_system::utils::PublicMethods::createRations(720, 1280, 1280, 720);
+    Repository::showMG = true;
+
+    game.reboot();
+    EXPECT_TRUE(codeIgniter::fromIntro);
+    EXPECT_DOUBLE_EQ(DocumentClass::wr, 720);
+    EXPECT_FALSE(com::screens::simonGameScreen::endPannelIsOn);
+    EXPECT_DOUBLE_EQ(com::utils::CustomSliderVertical::topLimit, 344);
+    EXPECT_FALSE(gift_system::utils::LayoutKnobs::task.SliderPoz);
+    EXPECT_DOUBLE_EQ(gift_system::utils::PublicMethods::ratio, 1.0);
+    EXPECT_FALSE(gift_system::utils::PublicMethods::arrangeByWidth);
+    EXPECT_FALSE(Repository::showMG);
+    const auto names = platform::StaticReset::names();
+    for (const char* name : {"DocumentClass", "codeIgniter", "com::data::Repository", "com::sounds::FxSound",
+                             "com::sounds::MusicSound", "com::screens::simonGameScreen",
+                             "com::utils::CustomSliderVertical", "gift_system::utils::LayoutKnobs",
+                             "gift_system::utils::PublicMethods"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
 }
 
 TEST(GameHarness, TheRunHasTheChosenDeviceAndRecordingServices) {

@@ -173,7 +173,7 @@ std::vector<std::string> headerCycles(const std::map<std::string, std::set<std::
 
 fs::path sourceRoot() {
     const char* dir = std::getenv("ZZ_SOURCE_DIR");
-    return fs::path(dir && *dir ? dir : ZZ_LAYERS_SOURCE_DIR) / "src";
+    return fs::path(dir && *dir ? dir : ZZ_TREE_SOURCE_DIR) / "src";
 }
 
 std::string describe(const std::vector<Violation>& vs) {
