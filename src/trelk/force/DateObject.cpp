@@ -145,7 +145,9 @@ std::array<std::int64_t, 4> DateObject::getDifference(const DateObject& other) c
 }
 
 void DateObject::addSeconds(std::uint32_t n) {
-    fromDate(LocalDate(toDate().time() + static_cast<double>(n) * 1000.0));
+    // Carried on the local calendar, like addDay: 86400 seconds is the same clock time one
+    // calendar day later, also across a daylight-saving change.
+    fromDate(LocalDate(year, static_cast<double>(month) - 1, day, hour, minutes, static_cast<double>(seconds) + n));
 }
 
 void DateObject::addDay(std::uint32_t n) {

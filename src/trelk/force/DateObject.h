@@ -58,6 +58,8 @@ public:
 
     // This minus other as [seconds, minutes, hours, days], each part with the sign of the whole.
     [[nodiscard]] std::array<std::int64_t, 4> getDifference(const DateObject& other) const;
+    // Both carry on the local calendar: the clock time moves by the seconds or days added, also
+    // across a daylight-saving change (so 86400 seconds is the same clock time a day later).
     void addSeconds(std::uint32_t n);
     void addDay(std::uint32_t n);
 

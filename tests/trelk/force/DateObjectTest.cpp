@@ -122,3 +122,47 @@ TEST_F(DateObjectTest, FromObject_CopiesTheRecordOrTakesTheBaseDateWithOneLogLin
 }
 
 }  // namespace
+
+namespace {
+
+// Adding a day of seconds keeps the clock time, in zones with daylight saving too.
+TEST(DateObjectCalendar, AddingSecondsCarriesOnTheLocalCalendarInEveryZone) {
+    struct Case {
+        const char* zone;
+        DateObject start;
+        std::uint32_t seconds;
+        DateObject expected;
+    };
+    const Case cases[] = {
+        // Spring forward: the day has 23 hours, the clock time stays.
+        {"Europe/Berlin", DateObject(12, 0, 0, 30, 3, 2024), 86400, DateObject(12, 0, 0, 31, 3, 2024)},
+        // Fall back: 25 hours.
+        {"Europe/Berlin", DateObject(12, 0, 0, 26, 10, 2024), 86400, DateObject(12, 0, 0, 27, 10, 2024)},
+        {"Europe/Berlin", DateObject(1, 59, 59, 31, 3, 2024), 3600, DateObject(3, 59, 59, 31, 3, 2024)},
+        {"America/New_York", DateObject(8, 30, 0, 9, 3, 2024), 86400, DateObject(8, 30, 0, 10, 3, 2024)},
+        {"America/New_York", DateObject(23, 0, 0, 2, 11, 2024), 2 * 86400, DateObject(23, 0, 0, 4, 11, 2024)},
+        {"Australia/Sydney", DateObject(18, 0, 0, 6, 4, 2024), 86400, DateObject(18, 0, 0, 7, 4, 2024)},
+        {"Europe/Bucharest", DateObject(23, 59, 59, 31, 12, 2023), 1, DateObject(0, 0, 0, 1, 1, 2024)},
+        {"UTC", DateObject(12, 0, 0, 28, 2, 2024), 86400, DateObject(12, 0, 0, 29, 2, 2024)},
+    };
+    for (const auto& c : cases) {
+        platform::LocalDate::setTimeZone(c.zone);
+        DateObject d = c.start;
+        d.addSeconds(c.seconds);
+        EXPECT_TRUE(d.isEqual(c.expected)) << c.zone << ": " << c.start.toString() << " + " << c.seconds << " = "
+                                           << d.toString();
+    }
+    platform::LocalDate::setTimeZone("");
+}
+
+// Differences are real elapsed time: a calendar day across a change is 23 or 25 hours.
+TEST(DateObjectCalendar, DifferencesAcrossADaylightSavingChangeAreElapsedTime) {
+    platform::LocalDate::setTimeZone("Europe/Berlin");
+    using Parts = std::array<std::int64_t, 4>;
+    EXPECT_EQ(DateObject(12, 0, 0, 31, 3, 2024).getDifference(DateObject(12, 0, 0, 30, 3, 2024)), (Parts{0, 0, 23, 0}));
+    EXPECT_EQ(DateObject(12, 0, 0, 27, 10, 2024).getDifference(DateObject(12, 0, 0, 26, 10, 2024)),
+              (Parts{0, 0, 1, 1}));
+    platform::LocalDate::setTimeZone("");
+}
+
+}  // namespace
