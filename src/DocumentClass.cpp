@@ -29,6 +29,9 @@
 #include "platform/library/Library.h"
 #include "tranzitionAnim.h"
 #include "vorra_store/VORRAStore.h"
+#include "ContainerPopupMc.h"
+#include "hitZoneButton.h"
+#include "myBoxRulette.h"
 
 namespace {
 const bool staticsRegistered = platform::StaticReset::add("DocumentClass", &DocumentClass::resetForTests);
@@ -98,6 +101,9 @@ void DocumentClass::start() {
     com::utils::menuButtons::registerSymbol();
     com::utils::BasicButon::registerButtonSymbols();
     platform::Library::current().registerClassForSuffix<platform::ScreenCover>(platform::ScreenCover::SYMBOL_SUFFIX);
+    hitZoneButton::registerSymbol();
+    myBoxRulette::registerSymbol();
+    ContainerPopupMc::registerSymbol();
 
     // 1. Local notifications.
     auto& notifications = platform::LocalNotifications::current();
