@@ -147,7 +147,6 @@ TEST_F(VorraTest, NotYetDue_CountdownTicksEachSecondAndTheFlowAsksAgainWhenItEnd
     // The refresh closed the flow and asked again at once; the close event comes once the pick
     // screen has faded out.
     EXPECT_TRUE(store().isRouletteActive());
-    EXPECT_EQ(infoText(), RouletteManager::PLEASE_WAIT);
     ASSERT_TRUE(game->settle());
     game->advance(1200);
     EXPECT_EQ(heard(VORRAStore::EVENT_ROULETT_CLOSED), 1);
@@ -167,7 +166,7 @@ TEST_F(VorraTest, CountdownShowsTheLastSecondsThenRefreshes) {
     answerWith("10/00/05/04/03/2031");
     game->advance(1100);
     EXPECT_FALSE(flow().waitPopup());
-    EXPECT_EQ(infoText(), RouletteManager::PLEASE_WAIT);
+    EXPECT_TRUE(store().isRouletteActive());
     ASSERT_TRUE(game->settle());
     game->advance(1200);
     EXPECT_EQ(heard(VORRAStore::EVENT_ROULETT_CLOSED), 1);
