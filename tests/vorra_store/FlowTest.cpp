@@ -387,3 +387,26 @@ TEST_F(VorraTest, RestartAfterAPickComesBackAsACountdown) {
 }
 
 }  // namespace vorratests
+
+namespace vorratests {
+
+TEST_F(VorraTest, ResettingTheTargetDateMakesTheRewardDueAndSavingStoresTheServerDate) {
+    handPrizes();
+    writeStoredDate(DateObject(10, 0, 0, 3, 3, 2031).toRecord());
+    answerWith("11/00/00/03/03/2031");
+    startAndSettle();
+    ASSERT_TRUE(flow().waitPopup());
+    flow().resetTargetDate();
+    EXPECT_TRUE(flushedDate()->isEqual(DateObject(0, 0, 0, 1, 2, 1900)));
+    flow().saveDateAndClose();
+    EXPECT_TRUE(flushedDate()->isEqual(DateObject(11, 0, 0, 3, 3, 2031)));
+    game->advance(1200);
+    EXPECT_FALSE(store().isRouletteActive());
+    EXPECT_EQ(heard(VORRAStore::EVENT_ROULETT_CLOSED), 1);
+    flow().resetTargetDate();
+    startAndSettle();
+    ASSERT_EQ(screenShown(), "pick");
+    EXPECT_TRUE(pickScreen()->picking());
+}
+
+}  // namespace vorratests
