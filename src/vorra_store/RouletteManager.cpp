@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/display/ScreenCover.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/IOErrorEvent.h"
 #include "platform/net/SecurityErrorEvent.h"
@@ -321,14 +322,15 @@ void RouletteManager::setPillarTakesPresses(bool on) {
     auto root = pillar();
     if (!root) return;
     root->setMouseEnabled(on);
-    // The pillar draws nothing of its own; while the flow runs an invisible fill over the visible
-    // area is what it takes presses on, so none reaches the game under the flow.
-    auto& g = root->graphics();
-    g.clear();
-    if (!on) return;
-    g.beginFill(0x000000, 0.0);
-    g.drawRect(0, 0, root->gameWidth, root->gameHeight);
-    g.endFill();
+    // The pillar draws nothing of its own; while the flow runs an invisible cover under
+    // everything on it takes the presses on the visible area, so none reaches the game under
+    // the flow, also between its screens.
+    if (!on) {
+        if (auto cover = std::move(pressCover_); cover && cover->parent()) cover->parent()->removeChild(cover.get());
+        return;
+    }
+    if (!pressCover_) pressCover_ = platform::make<platform::ScreenCover>(0x000000, 0.0);
+    root->addChildAt(pressCover_, 0);
 }
 
 }  // namespace vorra_store

@@ -123,6 +123,7 @@ private:
     platform::Listener waitGone_;
     // One per close still waiting for its empty screen to finish loading.
     std::vector<std::shared_ptr<platform::Listener>> closeWaiters_;
+    platform::DisplayObjectPtr pressCover_;
 };
 
 using RouletteManagerPtr = std::shared_ptr<RouletteManager>;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/MouseEvent.h"
@@ -52,6 +53,10 @@ VORRAStore::WaitPopupClass VORRAStore::WAIT_POPUP_CLASS = defaultWaitPopupClass(
 std::shared_ptr<trelk::will::ScreenClass> VORRAStore::PICKSCREEN_CLASS = trelk::will::ScreenClass::of<PickScreen>();
 std::string VORRAStore::popup_font = std::string(DEFAULT_POPUP_FONT);
 VORRAStore::PictureClass VORRAStore::x_mark_class = defaultXMark();
+
+namespace {
+const bool staticsRegistered = platform::StaticReset::add("vorra_store::VORRAStore", &VORRAStore::resetForTests);
+}  // namespace
 
 void VORRAStore::resetForTests() {
     WAIT_POPUP_CLASS = defaultWaitPopupClass();
