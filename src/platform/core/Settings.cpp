@@ -31,6 +31,7 @@ Settings& Settings::current() {
 void Settings::reset() {
     values_.clear();
     explicit_.clear();
+    paths_ = derived();
     values_[SERVER] = DEFAULT_SERVER;
     values_[ANALYTICS_GENERAL] = "UA-00000000-1";
     values_[ANALYTICS_SIMPLE] = "UA-00000000-2";
@@ -48,13 +49,19 @@ void Settings::setServer(const std::string& base) {
     std::string b = base;
     while (!b.empty() && b.back() == '/') b.pop_back();
     values_[SERVER] = b;
-    for (const auto& [key, path] : derived())
+    for (const auto& [key, path] : paths_)
         if (!explicit_.count(key)) values_[key] = b + path;
 }
 
 void Settings::set(const std::string& key, const std::string& value) {
     if (key == SERVER) {
         setServer(value);
+        return;
+    }
+    if (paths_.count(key) && !value.empty() && value[0] == '/' && (value.size() == 1 || value[1] != '/')) {
+        paths_[key] = value;
+        explicit_.erase(key);
+        values_[key] = values_[SERVER] + value;
         return;
     }
     values_[key] = value;

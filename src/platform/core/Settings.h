@@ -2,6 +2,8 @@
 // The run's settings: every address and folder the game treats as configurable. Defaults
 // point at the local content server, so the game runs whole on one machine; a settings
 // file (JSON object of the same keys) and command-line flags override them, in that order.
+// An address that follows the server may be given as a path ("/other-folder/"): it then stays
+// on whichever server the run uses.
 
 #include <cstddef>
 #include <map>
@@ -50,6 +52,7 @@ private:
     Settings() { reset(); }
     std::map<std::string, std::string> values_;
     std::map<std::string, std::string> explicit_;  // set by file or flag: not derived from the server
+    std::map<std::string, std::string> paths_;     // addresses that follow the server: their paths
 };
 
 }  // namespace platform

@@ -62,6 +62,13 @@ struct HttpTransfer {
     std::atomic<bool> cancelled{false};
     // Its completion is on its way to the game thread.
     std::atomic<bool> posted{false};
+    // Progress for the game thread: the latest counts, and whether a report is already queued.
+    std::atomic<std::size_t> progressLoaded{0};
+    std::atomic<std::size_t> progressTotal{0};
+    std::atomic<bool> progressQueued{false};
+    bool statusSent = false;  // game-thread side: the status went out (with the first progress)
+    std::weak_ptr<HttpTransfer> self;
+    std::weak_ptr<HttpClientState> owner;
     // Worker-side state.
     CURL* easy = nullptr;
     std::vector<std::uint8_t> body;
@@ -105,7 +112,8 @@ void post(const std::shared_ptr<Shared>& shared, const std::shared_ptr<HttpTrans
             }
         };
         if (t->cancelled) return forget();
-        if (t->handlers.onStatus) t->handlers.onStatus(status);
+        if (!t->statusSent && t->handlers.onStatus) t->handlers.onStatus(status);
+        t->statusSent = true;
         // A status handler may cancel (close the loader): then the outcome is not delivered.
         if (t->cancelled) return forget();
         t->cancelled = true;
@@ -133,6 +141,37 @@ void postError(const std::shared_ptr<Shared>& shared, const std::shared_ptr<Http
     post(shared, t, status, nullptr, std::move(error));
 }
 
+// Queues one progress report unless one is still waiting; that one then reads the latest counts.
+void postProgress(HttpTransfer& t) {
+    long code = 0;
+    if (t.easy) curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    if (code < 200 || code >= 300) return;  // an error page is no progress of the body asked for
+    curl_off_t total = -1;
+    if (t.easy) curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    t.progressLoaded = t.body.size();
+    t.progressTotal = total > 0 ? static_cast<std::size_t>(total) : 0;
+    if (t.progressQueued.exchange(true)) return;
+    auto shared = t.owner.lock();
+    auto self = t.self.lock();
+    if (!shared || !self) return;
+    HttpClient::Executor executor;
+    {
+        std::lock_guard lock(shared->mutex);
+        executor = shared->executor;
+    }
+    const int status = static_cast<int>(code);
+    HttpClient::Task task = [self, status] {
+        self->progressQueued = false;
+        if (self->cancelled) return;
+        if (!self->statusSent && self->handlers.onStatus) self->handlers.onStatus(status);
+        self->statusSent = true;
+        if (self->cancelled) return;
+        self->handlers.onProgress(self->progressLoaded.load(), self->progressTotal.load());
+    };
+    if (executor) executor(std::move(task));
+    else shared->queue.post(std::move(task));
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<HttpTransfer*>(user);
     size_t len = size * count;
@@ -142,6 +181,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
         return 0;  // aborts the transfer before the body grows past the cap
     }
     t->body.insert(t->body.end(), reinterpret_cast<std::uint8_t*>(data), reinterpret_cast<std::uint8_t*>(data) + len);
+    if (t->handlers.onProgress) postProgress(*t);
     return len;
 }
 
@@ -356,6 +396,8 @@ HttpClient::RequestId HttpClient::get(std::string url, Handlers handlers, Option
     t->url = std::move(url);
     t->options = options;
     t->handlers = std::move(handlers);
+    t->self = t;
+    t->owner = shared_;
     {
         std::lock_guard lock(shared_->mutex);
         t->id = shared_->nextId++;

@@ -1,8 +1,9 @@
 #pragma once
 // HTTP GET over libcurl: every transfer runs on one worker thread (curl multi), and each request
 // ends in exactly one status report followed by exactly one completion or error, delivered through
-// the executor the client was given (the game thread's task queue). A cancelled request delivers
-// nothing. Only http and https are fetched; redirects stay within them.
+// the executor the client was given (the game thread's task queue). Progress, when asked for,
+// comes between the two as the body arrives. A cancelled request delivers nothing. Only http and
+// https are fetched; redirects stay within them.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,10 @@ public:
 
     struct Handlers {
         std::function<void(int status)> onStatus;
+        // Bytes of the body so far and the announced total (0 when unknown), as they arrive:
+        // after the status, before the outcome; several arrivals between two game frames are one
+        // report of the latest count.
+        std::function<void(std::size_t loaded, std::size_t total)> onProgress;
         std::function<void(Response&)> onComplete;
         std::function<void(const Error&)> onError;
     };

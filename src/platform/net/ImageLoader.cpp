@@ -19,6 +19,13 @@ void ImageLoader::load(const std::string& url) {
     loader_->setDataFormat(URLLoader::DataFormat::Binary);
     std::weak_ptr<URLLoader> mine = loader_;
     std::weak_ptr<const void> life = lifeToken();
+    loader_->addEventListener(ProgressEvent::PROGRESS, Listener([this, mine, life](ProgressEvent& e) {
+        auto l = mine.lock();
+        if (life.expired() || !l || l != loader_) return;
+        auto keep = weak_from_this().lock();
+        ProgressEvent progress(std::string(ProgressEvent::PROGRESS), e.bytesLoaded(), e.bytesTotal());
+        dispatchEvent(progress);
+    }));
     loader_->addEventListener(Event::COMPLETE, Listener([this, mine, life] {
         auto l = mine.lock();
         if (life.expired() || !l || l != loader_) return;

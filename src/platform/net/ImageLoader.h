@@ -1,6 +1,7 @@
 #pragma once
 // Loads a picture from a URL (or from bytes in hand) into a smoothed Bitmap. Reports
-// "progress", then "complete" with content(), or "ioError". Only PNG and JPEG are decoded,
+// "progress" as the bytes arrive (the last with every byte), then "complete" with content(),
+// or "ioError". Only PNG and JPEG are decoded,
 // judged by their content; anything else is an error. A load that was closed or replaced
 // touches nothing when its answer arrives.
 

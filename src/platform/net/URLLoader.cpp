@@ -30,6 +30,13 @@ void URLLoader::load(const URLRequest& request) {
         HTTPStatusEvent event(std::string(HTTPStatusEvent::HTTP_STATUS), status);
         dispatchEvent(event);
     };
+    handlers.onProgress = [this, life, guard](std::size_t loaded, std::size_t total) {
+        if (life.expired()) return;
+        if (total > 0 && loaded >= total) return;  // the whole body is reported with complete
+        auto keep = guard();
+        ProgressEvent progress(std::string(ProgressEvent::PROGRESS), loaded, total);
+        dispatchEvent(progress);
+    };
     handlers.onComplete = [this, life, guard](HttpClient::Response& response) {
         if (life.expired()) return;
         auto keep = guard();

@@ -1,6 +1,7 @@
 #pragma once
 // Loads one URL at a time through an HttpClient and reports it as events: "httpStatus" first,
-// then "progress" and "complete", or "ioError" / "securityError". Events arrive on the thread
+// then "progress" as the body arrives (the last one with every byte) and "complete", or
+// "ioError" / "securityError". Events arrive on the thread
 // that runs the client's executor; close() (or destruction) means no further events.
 
 #include <cstddef>

@@ -76,3 +76,17 @@ TEST_F(SettingsTest, DamagedSettingsFiles_AreClearErrorsAndChangeNothing) {
     std::remove(path.c_str());
     std::filesystem::remove_all(folder);
 }
+
+TEST_F(SettingsTest, AnAddressGivenAsAPath_StaysOnTheServerOfTheRun) {
+    auto& s = Settings::current();
+    s.set(Settings::AD_CONFIG_FOLDER, "/ads-try/custom/");
+    EXPECT_EQ(s.get(Settings::AD_CONFIG_FOLDER), std::string(Settings::DEFAULT_SERVER) + "/ads-try/custom/");
+    s.setServer("http://127.0.0.1:4321");
+    EXPECT_EQ(s.get(Settings::AD_CONFIG_FOLDER), "http://127.0.0.1:4321/ads-try/custom/");
+    s.set(Settings::AD_CONFIG_FOLDER, "https://ads.example/folder/");  // a whole address is kept as given
+    s.setServer("http://127.0.0.1:5555");
+    EXPECT_EQ(s.get(Settings::AD_CONFIG_FOLDER), "https://ads.example/folder/");
+    s.set(Settings::DATA_DIR, "/tmp/data");  // not an address: a path is just a path
+    s.setServer("http://127.0.0.1:6666");
+    EXPECT_EQ(s.get(Settings::DATA_DIR), "/tmp/data");
+}
