@@ -6,6 +6,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Multitouch.h"
+#include "platform/display/NativeLayer.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -112,6 +113,20 @@ DisplayObjectPtr InputDispatcher::hitTarget(DisplayObjectContainer& root, Point 
     return findTarget(root, stagePoint);
 }
 
+DisplayObjectPtr InputDispatcher::nativeTargetAt(Point p) const {
+    const auto& layer = stage_.nativeLayer();
+    if (!layer || layer->numChildren() == 0) return nullptr;
+    const Point device = stage_.stageToDevice().apply(p);
+    auto t = findTarget(*layer, device);
+    if (t && t != layer) return t;
+    return layer->modalView();
+}
+
+bool InputDispatcher::nativeModal() const {
+    const auto& layer = stage_.nativeLayer();
+    return layer && layer->modalView() != nullptr;
+}
+
 DisplayObjectPtr InputDispatcher::targetAt(Point p) const {
     if (auto t = findTarget(stage_, p)) return t;
     return stage_.self();
@@ -162,6 +177,12 @@ void InputDispatcher::updateHover(const DisplayObjectPtr& now, Point p) {
 
 void InputDispatcher::press(Point p, int touchId) {
     if (touches_.count(touchId)) cancel(touchId);  // a press that never ended
+    if (auto native = nativeTargetAt(p)) {
+        nativeTouches_[touchId] = native;
+        dispatchMouse(*native, MouseEvent::MOUSE_DOWN, stage_.stageToDevice().apply(p));
+        return;
+    }
+    nativeTouches_.erase(touchId);
     stage_.setPointer(p.x, p.y);
     const bool primary = primary_ < 0;
     DisplayObjectPtr target = targetAt(p);
@@ -175,6 +196,7 @@ void InputDispatcher::press(Point p, int touchId) {
 }
 
 void InputDispatcher::move(Point p, int touchId) {
+    if (nativeTouches_.count(touchId)) return;  // a native view follows no finger
     auto found = touches_.find(touchId);
     const bool primary = found == touches_.end() ? (primary_ < 0 || primary_ == touchId) : found->second.primary;
     if (primary) {
@@ -190,6 +212,16 @@ void InputDispatcher::move(Point p, int touchId) {
 }
 
 void InputDispatcher::release(Point p, int touchId) {
+    if (auto native = nativeTouches_.find(touchId); native != nativeTouches_.end()) {
+        DisplayObjectPtr pressTarget = native->second.lock();
+        nativeTouches_.erase(native);
+        DisplayObjectPtr target = nativeTargetAt(p);
+        if (!target) return;
+        const Point device = stage_.stageToDevice().apply(p);
+        dispatchMouse(*target, MouseEvent::MOUSE_UP, device);
+        if (target == pressTarget) dispatchMouse(*target, MouseEvent::CLICK, device);
+        return;
+    }
     auto found = touches_.find(touchId);
     Touch touch = found == touches_.end() ? Touch{{}, primary_ < 0} : found->second;
     if (found != touches_.end()) touches_.erase(found);
@@ -239,6 +271,7 @@ void InputDispatcher::cancel(int touchId) {
 }
 
 void InputDispatcher::wheel(Point p, int delta) {
+    if (nativeModal()) return;
     stage_.setPointer(p.x, p.y);
     DisplayObjectPtr target = targetAt(p);
     MouseEvent e{std::string(MouseEvent::MOUSE_WHEEL), p.x, p.y};
@@ -250,6 +283,14 @@ void InputDispatcher::wheel(Point p, int delta) {
 }
 
 void InputDispatcher::key(std::string_view type, int keyCode, int charCode) {
+    if (const auto& layer = stage_.nativeLayer()) {
+        if (auto modal = layer->modalView()) {
+            // A full-screen native view has the keys; the app neither hears them nor leaves.
+            KeyboardEvent e{std::string(type), keyCode, charCode};
+            modal->dispatchEvent(e);
+            return;
+        }
+    }
     DisplayObject* focus = stage_.focus();
     DisplayObjectPtr target = focus && focus->stage() == &stage_ ? focus->self() : stage_.self();
     KeyboardEvent e{std::string(type), keyCode, charCode};
@@ -268,7 +309,7 @@ void InputDispatcher::keyUp(int keyCode, int charCode) { key(KeyboardEvent::KEY_
 
 bool InputDispatcher::gesture(std::string_view type, Point p, double scaleX, double scaleY, double rotation,
                               std::string_view phase) {
-    if (!Multitouch::gestureMode()) return false;
+    if (!Multitouch::gestureMode() || nativeModal()) return false;
     DisplayObjectPtr target = targetAt(p);
     TransformGestureEvent e{std::string(type), std::string(phase), p.x, p.y, scaleX, scaleY, rotation};
     target->dispatchEvent(e);
@@ -276,7 +317,7 @@ bool InputDispatcher::gesture(std::string_view type, Point p, double scaleX, dou
 }
 
 bool InputDispatcher::zoom(Point p, double factor) {
-    if (!Multitouch::gestureMode()) return false;
+    if (!Multitouch::gestureMode() || nativeModal()) return false;
     const std::string_view type = TransformGestureEvent::GESTURE_ZOOM;
     gesture(type, p, 1.0, 1.0, 0.0, TransformGestureEvent::BEGIN);
     gesture(type, p, factor, factor, 0.0, TransformGestureEvent::UPDATE);
@@ -285,7 +326,7 @@ bool InputDispatcher::zoom(Point p, double factor) {
 }
 
 bool InputDispatcher::rotate(Point p, double degrees) {
-    if (!Multitouch::gestureMode()) return false;
+    if (!Multitouch::gestureMode() || nativeModal()) return false;
     const std::string_view type = TransformGestureEvent::GESTURE_ROTATE;
     gesture(type, p, 1.0, 1.0, 0.0, TransformGestureEvent::BEGIN);
     gesture(type, p, 1.0, 1.0, degrees, TransformGestureEvent::UPDATE);
@@ -304,6 +345,7 @@ void InputDispatcher::activate() { focusEvent(Event::ACTIVATE); }
 void InputDispatcher::deactivate() {
     const bool hadPrimary = primary_ >= 0;
     touches_.clear();
+    nativeTouches_.clear();
     if (hadPrimary) endPrimaryPress({stage_.pointerX(), stage_.pointerY()});
     focusEvent(Event::DEACTIVATE);
 }

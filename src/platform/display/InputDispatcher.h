@@ -7,6 +7,10 @@
 // the point (masks and scroll rectangles clip, mouseEnabled and mouseChildren pick who takes
 // the hit; plain shapes and bitmaps hand it to their container); with none, the stage. The stage hears every release exactly once, so code that
 // ends a drag on the stage's mouseUp never misses one.
+//
+// The stage's native views (its NativeLayer) are hit first: a press on one goes to that view
+// (mouseDown, then mouseUp and click in device pixels) and the display list hears nothing of it.
+// While a modal native view is up, every press, wheel, gesture and key goes to it.
 
 #include <functional>
 #include <map>
@@ -79,9 +83,13 @@ private:
     void stageMouseUp(Point p);
     void key(std::string_view type, int keyCode, int charCode);
     void focusEvent(std::string_view type);
+    // The native view a press at a stage point reaches (a modal one takes every point), or null.
+    [[nodiscard]] DisplayObjectPtr nativeTargetAt(Point p) const;
+    [[nodiscard]] bool nativeModal() const;
 
     Stage& stage_;
     std::map<int, Touch> touches_;
+    std::map<int, std::weak_ptr<DisplayObject>> nativeTouches_;  // presses that landed on a native view
     int primary_ = -1;
     std::weak_ptr<DisplayObject> hovered_;
     bool ctrl_ = false;

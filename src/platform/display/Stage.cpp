@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/display/NativeLayer.h"
+
 namespace platform {
 
-Stage::Stage(int w, int h) : deviceWidth_(std::max(1, w)), deviceHeight_(std::max(1, h)) { setName("stage"); }
+Stage::Stage(int w, int h)
+    : deviceWidth_(std::max(1, w)), deviceHeight_(std::max(1, h)), nativeLayer_(std::make_shared<NativeLayer>()) {
+    setName("stage");
+    nativeLayer_->setName("nativeLayer");
+}
 
 int Stage::stageWidth() const { return scaleMode_ == StageScaleMode::NoScale ? deviceWidth_ : DESIGN_WIDTH; }
 

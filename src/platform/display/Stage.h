@@ -2,14 +2,17 @@
 // The top of the display list. In stage units it is the 720 x 1280 design canvas; the host
 // tells it the device's full-screen size and draws it by the scale mode: "show all" with no
 // alignment set scales the canvas by min(w / 720, h / 1280) and centres it, so on wider or
-// taller screens what lies outside 0..720 or 0..1280 is visible too.
+// taller screens what lies outside 0..720 or 0..1280 is visible too. Native views (ad services'
+// banners and full-screen ads) lie on a layer of their own above it, in device pixels.
 
+#include <memory>
 #include <string>
 
 #include "platform/display/DisplayObjectContainer.h"
 
 namespace platform {
 
+class NativeLayer;
 class Sprite;
 
 enum class StageScaleMode { ShowAll, NoScale, ExactFit, NoBorder };
@@ -46,6 +49,9 @@ public:
     // reaches past the canvas on two sides: a full-screen cover must span this, not the canvas.
     [[nodiscard]] Rectangle visibleArea() const;
 
+    // Native views above the stage: not among its children, drawn after it in device pixels.
+    [[nodiscard]] const std::shared_ptr<NativeLayer>& nativeLayer() const { return nativeLayer_; }
+
     // The document root: the stage's first child.
     [[nodiscard]] DisplayObjectPtr root() const { return getChildAt(0); }
 
@@ -74,6 +80,7 @@ private:
     double pointerX_ = 0.0, pointerY_ = 0.0;
     Sprite* dragged_ = nullptr;
     DisplayObject* focus_ = nullptr;
+    std::shared_ptr<NativeLayer> nativeLayer_;
 };
 
 }  // namespace platform

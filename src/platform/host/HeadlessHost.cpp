@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/NativeLayer.h"
 #include "platform/net/HttpClient.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +33,25 @@ void collectNamed(const DisplayObject& root, std::string_view name, std::vector<
         if (child->name() == name) out.push_back(child);
         collectNamed(*child, name, out);
     }
+}
+
+// The topmost visible object at an instance path within root ("a.b": b inside a), or null.
+DisplayObjectPtr topmostAt(const DisplayObjectPtr& root, std::string_view path) {
+    std::vector<DisplayObjectPtr> scope{root};
+    while (!path.empty()) {
+        auto dot = path.find('.');
+        std::string_view part = path.substr(0, dot);
+        path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
+        if (part.empty()) return nullptr;
+        std::vector<DisplayObjectPtr> found;
+        for (const auto& s : scope) collectNamed(*s, part, found);
+        std::erase_if(found, [](const DisplayObjectPtr& o) { return !effectivelyVisible(*o); });
+        if (found.empty()) return nullptr;
+        scope = std::move(found);
+    }
+    if (scope.empty() || scope.front() == root) return nullptr;
+    // Drawing order among the last step's matches: later finds of a later scope are on top.
+    return scope.back();
 }
 
 }  // namespace
@@ -112,21 +132,16 @@ void HeadlessHost::activate() { input().activate(); }
 void HeadlessHost::deactivate() { input().deactivate(); }
 
 bool HeadlessHost::centreOf(std::string_view path, Point& centre) const {
-    std::vector<DisplayObjectPtr> scope{runtime_.stagePtr()};
-    while (!path.empty()) {
-        auto dot = path.find('.');
-        std::string_view part = path.substr(0, dot);
-        path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
-        if (part.empty()) return false;
-        std::vector<DisplayObjectPtr> found;
-        for (const auto& s : scope) collectNamed(*s, part, found);
-        std::erase_if(found, [](const DisplayObjectPtr& o) { return !effectivelyVisible(*o); });
-        if (found.empty()) return false;
-        scope = std::move(found);
+    // Native views lie above the stage: they are looked at first.
+    const Stage& stage = *runtime_.stagePtr();
+    const auto& layer = stage.nativeLayer();
+    if (DisplayObjectPtr top = layer ? topmostAt(layer, path) : nullptr) {
+        Rectangle b = top->getBounds(layer.get());
+        centre = stage.deviceToStage({b.x + b.width / 2.0, b.y + b.height / 2.0});
+        return true;
     }
-    if (scope.empty() || scope.front() == runtime_.stagePtr()) return false;
-    // Drawing order among the last step's matches: later finds of a later scope are on top.
-    const DisplayObjectPtr& top = scope.back();
+    DisplayObjectPtr top = topmostAt(runtime_.stagePtr(), path);
+    if (!top) return false;
     Rectangle b = top->getBounds(runtime_.stagePtr().get());
     centre = {b.x + b.width / 2.0, b.y + b.height / 2.0};
     return true;

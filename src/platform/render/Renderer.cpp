@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/NativeLayer.h"
 #include "platform/display/Stage.h"
 #include "platform/render/DrawState.h"
 
@@ -162,6 +163,11 @@ void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uin
     {
         DrawStateScope scope({1.0, false});
         drawObject(stage, cr);
+    }
+    if (const auto& layer = stage.nativeLayer(); layer && layer->numChildren() > 0) {
+        cairo_identity_matrix(cr);
+        DrawStateScope scope({1.0, false});
+        drawObject(*layer, cr);
     }
     cairo_destroy(cr);
     cairo_surface_flush(target);

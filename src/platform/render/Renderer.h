@@ -15,7 +15,8 @@ class Stage;
 
 class Renderer {
 public:
-    // Draws the whole stage into a surface of the device's size (background first).
+    // Draws the whole stage into a surface of the device's size (background first), then the
+    // native views above it.
     void renderStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background = 0x000000);
     // True when the display list changed since the last renderStage.
     [[nodiscard]] bool needsRedraw() const;
