@@ -16,6 +16,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/NativeLayer.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Keyboard.h"
 #include "platform/host/Runtime.h"
@@ -146,6 +147,8 @@ void GameHarness::boot() {
     if (!server_.empty()) settings.setServer(server_);
     else settings.set(platform::Settings::OFFLINE, "true");
     if (!options_.gifts) settings.set(platform::Settings::GIFT_PROBE_PAGE, std::string(CLOSED_PORT));
+    if (!options_.ads) settings.set(platform::Settings::AD_CONFIG_FOLDER, std::string(NO_ADS_FOLDER));
+    for (const auto& [key, value] : options_.settings) settings.set(key, value);
     settings.set(platform::Settings::DATA_DIR, dataDir().string());
     settings.set(platform::Settings::PICTURES_DIR, picturesDir().string());
     for (const auto& [key, value] : options_.settings) settings.set(key, value);
@@ -273,7 +276,12 @@ std::int64_t GameHarness::now() const { return host_ ? host_->now() : 0; }
 
 platform::DisplayObjectPtr GameHarness::find(std::string_view path) const {
     if (!host_) return nullptr;
-    std::vector<platform::DisplayObjectPtr> scope{host_->runtime().stagePtr()};
+    if (auto native = findIn(host_->runtime().stagePtr()->nativeLayer(), path)) return native;
+    return findIn(host_->runtime().stagePtr(), path);
+}
+
+platform::DisplayObjectPtr GameHarness::findIn(const platform::DisplayObjectPtr& root, std::string_view path) {
+    std::vector<platform::DisplayObjectPtr> scope{root};
     while (!path.empty()) {
         const auto dot = path.find('.');
         const std::string_view part = path.substr(0, dot);
@@ -285,7 +293,7 @@ platform::DisplayObjectPtr GameHarness::find(std::string_view path) const {
         if (found.empty()) return nullptr;
         scope = std::move(found);
     }
-    if (scope.empty() || scope.back() == host_->runtime().stagePtr()) return nullptr;
+    if (scope.empty() || scope.back() == root) return nullptr;
     return scope.back();
 }
 

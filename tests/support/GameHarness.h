@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Value.h"
@@ -42,6 +43,11 @@ public:
         // The gift module's connection probe reaches the content server (true) or a closed port, so
         // that the module stays offline and no gift panel comes up by itself (false).
         bool gifts = false;
+        // The ad configuration document is found (true) or missing (false), so that no banner or
+        // interstitial covers the game by itself.
+        bool ads = false;
+        // Settings applied after the harness's own (an ad document folder, the simulated services' knobs).
+        std::vector<std::pair<std::string, std::string>> settings;
         bool notificationsSupported = true;
         bool quiet = true;             // no log echo on the console (LogCapture still sees every line)
         std::optional<std::string> fromNotification;  // the run starts from a reminder with this extra value
@@ -109,8 +115,8 @@ public:
     void advance(std::int64_t ms);
     [[nodiscard]] std::int64_t now() const;
 
-    // Finding things: the topmost visible object at an instance path, or null; every object
-    // of that instance name (visible or not) in drawing order.
+    // Finding things: the topmost visible object at an instance path, or null (native views above
+    // the stage first); every object of that instance name (visible or not) in drawing order.
     [[nodiscard]] platform::DisplayObjectPtr find(std::string_view path) const;
     [[nodiscard]] std::vector<platform::DisplayObjectPtr> findAll(std::string_view name) const;
     template <class T>
@@ -149,7 +155,10 @@ public:
 private:
     void makeFolder();
     void buildDocument();
+    [[nodiscard]] static platform::DisplayObjectPtr findIn(const platform::DisplayObjectPtr& root, std::string_view path);
 
+    // An ad folder without the configuration document.
+    static constexpr std::string_view NO_ADS_FOLDER = "/no-ads/";
     // A port nothing listens on: the probe fails at once.
     static constexpr std::string_view CLOSED_PORT = "http://127.0.0.1:1/";
 
