@@ -9,10 +9,11 @@
 namespace {
 
 // The demo that `make run` plays without a display walks the main road by instance names: it
-// must keep finding them as the screens change.
+// must keep finding them as the screens change, with the served ads filling as they do there.
 TEST(DemoScript, WalksTheMainRoadToItsLastPicture) {
     support::GameHarness::Options o;
     o.gifts = true;
+    o.ads = true;
     support::GameHarness game(o);
     const auto out = game.folder() / "out";
     platform::ScriptRunner runner(game.host(), out.string());
