@@ -21,6 +21,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Value.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/ScreenCover.h"
 #include "platform/display/Stage.h"
 #include "platform/library/Library.h"
 #include "platform/time/Timer.h"
@@ -75,6 +76,11 @@ adManager::VisibleArea adManager::visibleArea() {
 }
 
 void adManager::coverVisibleArea(platform::DisplayObject& backdrop) {
+    // A screen cover keeps itself over the visible area, also when the screen changes.
+    if (auto* cover = dynamic_cast<platform::ScreenCover*>(&backdrop)) {
+        cover->fit();
+        return;
+    }
     const VisibleArea a = visibleArea();
     // Shown whole, the visible area stands centred on the stage; otherwise it starts at the origin.
     const double left = StageShowsAll ? (StageWidth - a.width) / 2.0 : 0.0;

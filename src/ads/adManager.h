@@ -116,7 +116,8 @@ public:
     };
     [[nodiscard]] static VisibleArea visibleArea();
     [[nodiscard]] static bool stageShowsAll() { return StageShowsAll; }
-    // A backdrop stretched over the whole visible area, from its top-left corner.
+    // A backdrop stretched over the whole visible area, from its top-left corner (a screen cover
+    // fits itself).
     static void coverVisibleArea(platform::DisplayObject& backdrop);
 
     // State, as tests and the shell may read it.

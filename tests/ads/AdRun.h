@@ -12,6 +12,8 @@
 #include "ads/adManager.h"
 #include "platform/core/Log.h"
 #include "platform/display/NativeLayer.h"
+#include "platform/display/ScreenCover.h"
+#include "platform/library/Library.h"
 #include "platform/display/Stage.h"
 #include "support/GameHarness.h"
 
@@ -26,6 +28,7 @@ public:
     explicit AdRun(const std::string& folder, Settings settings = {}, int deviceWidth = 720, int deviceHeight = 1280,
                    std::function<void()> bannerReady = {}, std::function<void()> interstitialReady = {})
         : game(options(std::move(settings), deviceWidth, deviceHeight)) {
+        (void)platform::Library::current().registerClassForSuffix<platform::ScreenCover>(platform::ScreenCover::SYMBOL_SUFFIX);
         ads = std::make_shared<ads::adManager>();
         ads->xmlSite = AdServer::shared().url(folder);
         ads->init(&game.stage(), GAME_ID, std::move(bannerReady), std::move(interstitialReady));
