@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/core/Random.h"
 #include "platform/core/Value.h"
 #include "platform/net/URLRequest.h"
 
@@ -32,6 +33,10 @@ double CustomAdDocument::seconds(std::string_view element, double fallback) cons
 std::string CustomAdDocument::text() const {
     if (root_.empty()) return {};
     return "<" + root_.name() + "> (" + std::to_string(root_.children().size()) + " elements)";
+}
+
+std::vector<CustomAdDocument::Entry> CustomAdDocument::shuffledEntries(std::string_view prefix) const {
+    return shuffle(entries(prefix), [](int n) { return platform::Random::between(RANDOM_STREAM, 0, n - 1); });
 }
 
 std::vector<CustomAdDocument::Entry> CustomAdDocument::shuffle(const std::vector<Entry>& entries, const Draw& draw) {

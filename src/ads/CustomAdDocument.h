@@ -41,6 +41,10 @@ public:
     // Each entry in document order goes to a random free place of a list of the same length.
     using Draw = std::function<int(int n)>;  // a whole number in [0, n)
     [[nodiscard]] static std::vector<Entry> shuffle(const std::vector<Entry>& entries, const Draw& draw);
+    // The entries of that prefix, shuffled from the ad module's random stream.
+    [[nodiscard]] std::vector<Entry> shuffledEntries(std::string_view prefix) const;
+    // The ad module's own random stream (the game's draws stay as they are).
+    static constexpr std::string_view RANDOM_STREAM = "ads";
 
 private:
     platform::XmlElement root_;

@@ -66,7 +66,7 @@ public:
     static constexpr std::string_view LOADER = "loader";
     static constexpr std::string_view ADCOLONY_VERSION = "1.0";
     // The ad module's own random stream (the game's draws stay as they are).
-    static constexpr std::string_view RANDOM_STREAM = "ads";
+    static constexpr std::string_view RANDOM_STREAM = CustomAdDocument::RANDOM_STREAM;
 
     adManager();
     ~adManager() override;

@@ -6,7 +6,6 @@
 #include "ads/adManager.h"
 #include "ads/adPosition.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Value.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
@@ -61,8 +60,7 @@ void customAdBanner::init(const CustomAdDocument& document) {
 void customAdBanner::collect() {
     refreshTime_ = category_xml_.seconds(CustomAdDocument::REFRESH_TIME, DEFAULT_REFRESH_TIME);
     customTrace("refresh time is " + platform::formatNumber(refreshTime_));
-    bannersArray_ = CustomAdDocument::shuffle(category_xml_.entries(CustomAdDocument::BANNER_PREFIX),
-                                              [](int n) { return platform::Random::between(adManager::RANDOM_STREAM, 0, n - 1); });
+    bannersArray_ = category_xml_.shuffledEntries(CustomAdDocument::BANNER_PREFIX);
     for (const auto& e : bannersArray_) {
         customTrace("link " + e.link);
         customTrace("image " + e.image);

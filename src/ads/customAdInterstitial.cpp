@@ -4,7 +4,6 @@
 
 #include "ads/adManager.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Value.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -53,9 +52,7 @@ void customAdInterstitial::init(const CustomAdDocument& document, std::function<
 void customAdInterstitial::collect() {
     expireTime_ = category_xml_.seconds(CustomAdDocument::EXPIRE_TIME, DEFAULT_EXPIRE_TIME);
     customTrace("expireTime is " + platform::formatNumber(expireTime_));
-    interstitialsArray_ = CustomAdDocument::shuffle(
-        category_xml_.entries(CustomAdDocument::INTERSTITIAL_PREFIX),
-        [](int n) { return platform::Random::between(adManager::RANDOM_STREAM, 0, n - 1); });
+    interstitialsArray_ = category_xml_.shuffledEntries(CustomAdDocument::INTERSTITIAL_PREFIX);
     for (const auto& e : interstitialsArray_) {
         customTrace("link " + e.link);
         customTrace("image " + e.image);
