@@ -705,9 +705,8 @@ void adManager::destroy() {
     if (configLoad_) configLoad_->close();
     if (bannerLoad_) bannerLoad_->close();
     if (interstitialLoad_) interstitialLoad_->close();
-    platform::DelayedCall::cancel(loadTimer_);
-    platform::DelayedCall::cancel(watchdog_);
-    platform::DelayedCall::cancel(vungleTimeout_);
+    for (auto id : {loadTimer_, watchdog_, vungleTimeout_})
+        if (id) platform::DelayedCall::cancel(id);
     loadTimer_ = watchdog_ = vungleTimeout_ = 0;
     stopVunglePoll();
     if (myInterstitialTimer_) {

@@ -196,7 +196,7 @@ void customAdInterstitial::stopLoader() {
 }
 
 void customAdInterstitial::destroy() {
-    platform::DelayedCall::cancel(myTimer_);
+    if (myTimer_) platform::DelayedCall::cancel(myTimer_);
     myTimer_ = 0;
     stopLoader();
     onComplete_ = nullptr;
