@@ -19,6 +19,7 @@
 #include "platform/adsdk/VungleEvent.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/Value.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/ScreenCover.h"
@@ -37,6 +38,8 @@ using platform::adsdk::AdMobEvent;
 using platform::adsdk::VungleEvent;
 
 namespace {
+
+const bool staticsRegistered = platform::StaticReset::add("ads::adManager", &adManager::resetForTests);
 
 std::string boolText(bool b) { return b ? "true" : "false"; }
 

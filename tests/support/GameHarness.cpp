@@ -148,7 +148,6 @@ void GameHarness::boot() {
     else settings.set(platform::Settings::OFFLINE, "true");
     if (!options_.gifts) settings.set(platform::Settings::GIFT_PROBE_PAGE, std::string(CLOSED_PORT));
     if (!options_.ads) settings.set(platform::Settings::AD_CONFIG_FOLDER, std::string(NO_ADS_FOLDER));
-    for (const auto& [key, value] : options_.settings) settings.set(key, value);
     settings.set(platform::Settings::DATA_DIR, dataDir().string());
     settings.set(platform::Settings::PICTURES_DIR, picturesDir().string());
     for (const auto& [key, value] : options_.settings) settings.set(key, value);

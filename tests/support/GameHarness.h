@@ -46,12 +46,11 @@ public:
         // The ad configuration document is found (true) or missing (false), so that no banner or
         // interstitial covers the game by itself.
         bool ads = false;
-        // Settings applied after the harness's own (an ad document folder, the simulated services' knobs).
-        std::vector<std::pair<std::string, std::string>> settings;
         bool notificationsSupported = true;
         bool quiet = true;             // no log echo on the console (LogCapture still sees every line)
         std::optional<std::string> fromNotification;  // the run starts from a reminder with this extra value
-        // Settings of the run, over the harness's own (e.g. a probe page of another server).
+        // Settings of the run, over the harness's own (e.g. a probe page of another server, an ad
+        // document folder, the simulated ad services' knobs).
         std::vector<std::pair<std::string, std::string>> settings;
     };
 
