@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: run test deps build build-asan bench clean
+.PHONY: run test deps build build-asan bench fuzz clean
 
 deps:
 	@bash scripts/install-deps
@@ -29,5 +29,10 @@ test: build build-asan
 bench: build
 	$(BUILD)/zz-bench
 
+# Runs every fuzz target for FUZZ_SECONDS (60) under ASan and UBSan; new crashing inputs are kept
+# in tests/fuzz/corpus, which make test replays.
+fuzz:
+	@bash scripts/fuzz
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) out
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz out

@@ -88,6 +88,10 @@ std::string Settings::loadFile(const std::string& path) {
     std::string text(MAX_FILE_BYTES + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
+    return loadText(text, path);
+}
+
+std::string Settings::loadText(std::string_view text, const std::string& path) {
     if (text.size() > MAX_FILE_BYTES) return path + ": larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
     std::string why;
     auto parsed = JsonReader::parse(text, why, 2);

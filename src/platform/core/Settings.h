@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -40,6 +41,8 @@ public:
     void reset();
     // Overrides from a JSON object file; a missing file is fine, a bad one is an error text.
     [[nodiscard]] std::string loadFile(const std::string& path);
+    // The same from a file's text; origin names it in the error.
+    [[nodiscard]] std::string loadText(std::string_view text, const std::string& origin);
     void set(const std::string& key, const std::string& value);
     // Points every server address at one base URL (the content server's).
     void setServer(const std::string& base);

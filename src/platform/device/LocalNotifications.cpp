@@ -108,29 +108,43 @@ void LocalNotifications::load() {
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    std::string why;
-    auto doc = JsonReader::parse(text.str(), why, 4, MAX_FILE_BYTES);
-    if (!doc || !doc->is_array()) {
-        Log::write("Notifications: the stored schedule is damaged (" + (doc ? std::string("not a list") : why) +
-                   ") and was dropped");
+    auto schedule = readSchedule(text.str());
+    if (!schedule.error.empty()) {
+        Log::write("Notifications: the stored schedule is damaged (" + schedule.error + ") and was dropped");
         return;
     }
-    std::size_t dropped = 0;
+    scheduled_ = std::move(schedule.entries);
+    if (schedule.dropped > 0) {
+        Log::write("Notifications: " + std::to_string(schedule.dropped) + " stored reminder" +
+                   (schedule.dropped == 1 ? "" : "s") + " damaged or over the limit of " + std::to_string(MAX_SCHEDULED) +
+                   ", dropped");
+    }
+}
+
+LocalNotifications::StoredSchedule LocalNotifications::readSchedule(std::string_view text) {
+    StoredSchedule out;
+    auto doc = JsonReader::parse(text, out.error, 4, MAX_FILE_BYTES);
+    if (!doc || !doc->is_array()) {
+        if (doc) out.error = "not a list";
+        return out;
+    }
+    auto isText = [](const nlohmann::json& j, const char* key) {
+        const auto* v = JsonReader::field(j, key);
+        return !v || v->is_string();
+    };
+    auto isNumber = [](const nlohmann::json& j, const char* key) {
+        const auto* v = JsonReader::field(j, key);
+        return v && v->is_number();
+    };
     for (const auto& j : *doc) {
-        ScheduledNotification n;
-        const auto* id = JsonReader::field(j, "id");
-        const bool fieldsOk = j.is_object() && id && JsonReader::whole(j, "id", -1, 0, UINT32_MAX) >= 0 &&
-                              JsonReader::field(j, "scheduledAt") && JsonReader::field(j, "scheduledAt")->is_number() &&
-                              JsonReader::field(j, "delay") && JsonReader::field(j, "delay")->is_number();
-        auto textOk = [&](const char* key) {
-            const auto* v = JsonReader::field(j, key);
-            return !v || v->is_string();
-        };
-        if (!fieldsOk || !textOk("title") || !textOk("body") || !textOk("action") || !textOk("extra") ||
-            scheduled_.size() >= MAX_SCHEDULED) {
-            ++dropped;
+        const bool good = j.is_object() && JsonReader::whole(j, "id", -1, 0, UINT32_MAX) >= 0 && isNumber(j, "scheduledAt") &&
+                          isNumber(j, "delay") && isText(j, "title") && isText(j, "body") && isText(j, "action") &&
+                          isText(j, "extra");
+        if (!good || out.entries.size() >= MAX_SCHEDULED) {
+            ++out.dropped;
             continue;
         }
+        ScheduledNotification n;
         n.id = static_cast<std::uint32_t>(JsonReader::whole(j, "id", 0));
         n.scheduledAtMs = JsonReader::number(j, "scheduledAt");
         n.delayMs = std::max(0.0, JsonReader::number(j, "delay"));
@@ -138,12 +152,9 @@ void LocalNotifications::load() {
         n.body = JsonReader::text(j, "body");
         n.actionText = JsonReader::text(j, "action");
         n.extra = JsonReader::text(j, "extra");
-        scheduled_.push_back(std::move(n));
+        out.entries.push_back(std::move(n));
     }
-    if (dropped > 0) {
-        Log::write("Notifications: " + std::to_string(dropped) + " stored reminder" + (dropped == 1 ? "" : "s") +
-                   " damaged or over the limit of " + std::to_string(MAX_SCHEDULED) + ", dropped");
-    }
+    return out;
 }
 
 void LocalNotifications::save() {

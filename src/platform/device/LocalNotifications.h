@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/events/EventDispatcher.h"
@@ -30,6 +31,15 @@ public:
     // What is read back of a stored schedule (the game keeps five reminders).
     static constexpr std::size_t MAX_FILE_BYTES = 256u * 1024u;
     static constexpr std::size_t MAX_SCHEDULED = 64;
+
+    // What a stored schedule's text holds: the good entries (at most MAX_SCHEDULED), how many
+    // were dropped as damaged or over the cap, and why the whole text is unreadable, if it is.
+    struct StoredSchedule {
+        std::vector<ScheduledNotification> entries;
+        std::size_t dropped = 0;
+        std::string error;
+    };
+    [[nodiscard]] static StoredSchedule readSchedule(std::string_view text);
     using Shower = std::function<bool(const ScheduledNotification&)>;
 
     [[nodiscard]] static LocalNotifications& current();

@@ -178,7 +178,9 @@ void Library::add(SymbolDefinitionPtr def) {
 
 void Library::link() {
     std::vector<std::string> texts;
-    for (auto& [name, def] : symbols_) {
+    for (auto& entry : symbols_) {
+        const std::string& name = entry.first;
+        auto& def = entry.second;
         forEachInstance(*def, [&](ElementDef& e) {
             e.broken = false;
             auto it = symbols_.find(e.symbol);

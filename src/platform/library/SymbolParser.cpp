@@ -59,7 +59,8 @@ void SymbolParser::error(const std::string& where, const std::string& what) {
 }
 
 void SymbolParser::checkKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> known) {
-    for (const auto& [key, value] : obj.items()) {
+    for (const auto& item : obj.items()) {
+        const std::string& key = item.key();
         if (key == "comment") continue;
         bool ok = std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
         if (!ok) error(where, "unknown key \"" + key + "\"");

@@ -19,7 +19,9 @@ Engine& engine() {
 
 TweenOptions TweenOptions::fromRecord(const Value& record) {
     TweenOptions o;
-    for (const auto& [key, v] : record.asRecord()) {
+    for (const auto& entry : record.asRecord()) {
+        const auto& key = entry.first;
+        const Value& v = entry.second;
         if (key == "delay") o.delay(v.toNumber());
         else if (key == "ease") o.ease(v.toString());
         else if (key == "onComplete" && v.isFunction()) o.completeFn = [v](const List& a) { return v.call(a); };
