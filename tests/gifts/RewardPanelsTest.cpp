@@ -228,28 +228,36 @@ TEST_F(RewardPanelsTest, Reward_FitsTheWonPictureInsideThePanelImageAndCentresIt
     }
 }
 
-TEST_F(RewardPanelsTest, Reward_DrawsACentredClipMovedByHalfItsSize_AnyOtherRegistrationWhereItIs) {
-    struct Case {
-        std::string position;
-        std::uint32_t topLeft, bottomRight;
+TEST_F(RewardPanelsTest, Reward_DrawsTheWholeClip_WhateverItsOriginAndRegistration) {
+    struct Origin {
+        const char* what;
+        double left, top;  // the clip's top-left corner relative to its origin
     };
-    // The clip's origin is its centre: only "center" brings all of it into the picture.
-    const Case cases[] = {
-        {std::string(GiftPosition::CENTER_POSITION), 0xFF0000, 0xFF0000},
-        {std::string(GiftPosition::ZERO_POSITION), 0xFF0000, 0},
-        {"middle", 0xFF0000, 0},
-    };
-    for (const auto& c : cases) {
-        auto won = clip(300, 600, true);
-        auto panel = openReward(rewardImages(), won, c.position);
-        ASSERT_TRUE(panel->picture()) << c.position;
-        const auto& data = *panel->picture()->bitmapData();
-        EXPECT_EQ(data.getPixel(5, 5), c.topLeft) << c.position;
-        EXPECT_EQ(data.getPixel(290, 590), c.bottomRight) << c.position;
-        EXPECT_TRUE(panel->picture()->smoothing()) << c.position;
-        EXPECT_EQ(won->parent(), nullptr) << c.position;  // the clip itself never goes on screen
-        panel->deconstruct();
-        host_.stage().removeChild(panel.get());
+    const Origin origins[] = {
+        {"centre", -150, -300}, {"top-left corner", 0, 0}, {"left middle", 0, -300}, {"under its feet", -150, -600},
+        {"off to one side", 40, 25}};
+    const std::string positions[] = {std::string(GiftPosition::CENTER_POSITION),
+                                     std::string(GiftPosition::ZERO_POSITION), "middle"};
+    for (const auto& o : origins) {
+        for (const auto& position : positions) {
+            const std::string label = std::string(o.what) + ", " + position;
+            auto won = platform::make<platform::Sprite>();
+            won->graphics().beginFill(0xFF0000);
+            won->graphics().drawRect(o.left, o.top, 300, 600);
+            won->graphics().endFill();
+            auto panel = openReward(rewardImages(), won, position);
+            ASSERT_TRUE(panel->picture()) << label;
+            const auto& data = *panel->picture()->bitmapData();
+            EXPECT_EQ(data.width(), 300) << label;
+            EXPECT_EQ(data.height(), 600) << label;
+            for (const auto corner : {std::pair{1, 1}, std::pair{298, 1}, std::pair{1, 598}, std::pair{298, 598}}) {
+                EXPECT_EQ(data.getPixel(corner.first, corner.second), 0xFF0000u) << label;
+            }
+            EXPECT_TRUE(panel->picture()->smoothing()) << label;
+            EXPECT_EQ(won->parent(), nullptr) << label;  // the clip itself never goes on screen
+            panel->deconstruct();
+            host_.stage().removeChild(panel.get());
+        }
     }
 }
 

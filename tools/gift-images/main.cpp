@@ -266,6 +266,10 @@ void background(Sprite& s, double w, double h, std::uint32_t top, std::uint32_t 
     }
 }
 
+// The top of a one-line label whose capitals are centred on y (DejaVu Sans Bold: the field's
+// text starts 2 px down, its capitals' middle lies 0.565 of the size below that).
+double capsCentredAt(double y, double size) { return y - 2 - 0.565 * size; }
+
 void titleRibbon(Sprite& s, const std::string& text, double w, double h, const Palette& p) {
     auto& g = s.graphics();
     g.lineStyle(NAN);
@@ -282,7 +286,7 @@ void titleRibbon(Sprite& s, const std::string& text, double w, double h, const P
     g.lineTo(w * 0.95, h * 0.62);
     g.endFill();
     card(g, w * 0.07, 0, w * 0.86, h * 0.92, h * 0.5, p);
-    label(s, text, w * 0.07, h * 0.46 - h * 0.42 * 0.75 - 4, w * 0.86 - 12, h * 0.42, 0xFFFFFF);
+    label(s, text, w * 0.07, capsCentredAt((3 + h * 0.92 - 13) / 2, h * 0.42), w * 0.86 - 12, h * 0.42, 0xFFFFFF);
 }
 
 void closeButton(Sprite& s, double w, double h) {
@@ -305,7 +309,9 @@ void closeButton(Sprite& s, double w, double h) {
 
 void button(Sprite& s, const std::string& text, double w, double h, const Palette& p) {
     card(s.graphics(), 0, 0, w, h, h * 0.8, p);
-    label(s, text, 0, h * 0.42 - h * 0.36 * 0.75 - 4, w - 8, h * 0.36, 0xFFFFFF);
+    // The middle of the card's body (it leaves room for its shadow below).
+    const double size = h * 0.36;
+    label(s, text, 0, capsCentredAt((3 + h - 13) / 2, size), w - 8, size, 0xFFFFFF);
 }
 
 void taskItem(Sprite& s, const std::string& task, bool done, double w, double h) {
@@ -326,8 +332,9 @@ void panel(Sprite& s, double w, double h, const Palette& p) {
     g.drawRoundRect(30, 150, w - 72, h - 200, 46);
     g.endFill();
     g.lineStyle(NAN);
-    star(g, 50, 50, 18, 0xFFFFFF, 0.8);
-    star(g, w - 70, h - 70, 22, 0xFFFFFF, 0.8);
+    // In the corners, clear of the buttons the panels lay over the middle.
+    star(g, 40, 40, 18, 0xFFFFFF, 0.8);
+    star(g, w - 44, h - 50, 18, 0xFFFFFF, 0.8);
 }
 
 std::vector<Picture> pictures() {
@@ -390,23 +397,30 @@ std::vector<Picture> pictures() {
     // Choose-reward panel.
     all.push_back({"ChoseRewardBackground.jpeg", 720, 1280,
                    [](Sprite& s, double w, double h) { background(s, w, h, 0xB388FF, 0x6EC6FF, 0xFFF1C2); }});
+    // The game moves this picture 25 px left of the centre (its gifts offset is (-25, 200)), so
+    // the gifts are drawn 25 px right of the picture's middle: on screen they sit centred.
     all.push_back({"ChoseRewardGifts.png", 640, 420, [](Sprite& s, double w, double h) {
-                       label(s, "Tap a gift!", 0, 0, w, 48, LILAC.ink);
-                       giftBox(s.graphics(), w * 0.18, h * 0.6, 170, PINK);
-                       giftBox(s.graphics(), w * 0.5, h * 0.58, 190, LILAC);
-                       giftBox(s.graphics(), w * 0.82, h * 0.6, 170, MINT);
+                       const double inset = 50;
+                       const double cw = w - inset;
+                       label(s, "Tap a gift!", inset, 0, cw, 48, LILAC.ink);
+                       giftBox(s.graphics(), inset + cw * 0.18, h * 0.6, 170, PINK);
+                       giftBox(s.graphics(), inset + cw * 0.5, h * 0.58, 190, LILAC);
+                       giftBox(s.graphics(), inset + cw * 0.82, h * 0.6, 170, MINT);
                    }});
     // Reward panel.
     all.push_back({"RewardBackground.jpg", 720, 1280,
                    [](Sprite& s, double w, double h) { background(s, w, h, 0xFFF1C2, 0xFFB3DC, 0xFFFFFF); }});
-    all.push_back({"RewardPanel.png", 520, 420, [](Sprite& s, double w, double h) {
+    // The prize is fitted into the middle 80 % of this picture (the game's image percentage), so
+    // the label and the stars keep to the band around it and the prize never covers them.
+    all.push_back({"RewardPanel.png", 520, 470, [](Sprite& s, double w, double h) {
                        auto& g = s.graphics();
                        card(g, 0, 0, w, h, 60, SUN);
-                       for (int i = 0; i < 12; ++i) {
-                           const double a = i * PI / 6;
-                           star(g, w / 2 + std::cos(a) * w * 0.42, h / 2 + std::sin(a) * h * 0.38, 12, 0xFFFFFF, 0.9);
-                       }
-                       label(s, "New item!", 0, h - 70, w - 8, 30, SUN.ink);
+                       const double band = h * 0.1;
+                       const double sides[][2] = {{0.05, 0.3}, {0.05, 0.55}, {0.95, 0.3}, {0.95, 0.55},
+                                                  {0.2, 0.05}, {0.5, 0.05}, {0.8, 0.05}, {0.1, 0.9}, {0.9, 0.9}};
+                       for (const auto& p : sides) star(g, w * p[0] - (p[0] > 0.5 ? 6 : -4), h * p[1], 11, 0xFFFFFF, 0.9);
+                       const double size = 26;
+                       label(s, "New item!", 0, capsCentredAt(h - band / 2 - 10, size), w - 8, size, SUN.ink);
                    }});
     return all;
 }

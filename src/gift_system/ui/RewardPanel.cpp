@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gift_system/GiftPosition.h"
 #include "gift_system/ui/AnimationScreen.h"
 #include "gift_system/utils/LayoutKnobs.h"
 #include "gift_system/utils/PublicMethods.h"
@@ -62,19 +61,19 @@ void RewardPanel::construct(platform::Stage* stageRef, const assetsManagement::I
     addCover(*background_);
 }
 
-void RewardPanel::drawPicture(const platform::DisplayObject& clip, const std::string& position) {
-    const double width = clip.width();
-    const double height = clip.height();
+void RewardPanel::drawPicture(const platform::DisplayObject& clip, const std::string&) {
+    // The whole clip, whatever its origin: strip icons are drawn around their left middle and
+    // wardrobe art reaches above its origin, so the picture starts at the clip's drawn bounds.
+    // For a clip centred on its origin ("center") this is the move by half its size; for one
+    // whose origin is its top-left corner ("zero") it is no move at all.
+    const platform::Rectangle bounds = clip.getBounds(&clip);
     // A clip with nothing to draw gets no picture: the panel still shows and still closes.
-    if (!(width >= 1.0) || !(height >= 1.0)) return;
+    if (!(bounds.width >= 1.0) || !(bounds.height >= 1.0)) return;
     const double largest = platform::BitmapData::MAX_DIMENSION;
-    const int w = static_cast<int>(std::trunc(std::min(width, largest)));
-    const int h = static_cast<int>(std::trunc(std::min(height, largest)));
+    const int w = static_cast<int>(std::ceil(std::min(bounds.width, largest)));
+    const int h = static_cast<int>(std::ceil(std::min(bounds.height, largest)));
     auto data = std::make_shared<platform::BitmapData>(w, h, true, 0x00000000);
-    const auto matrix = position == GiftPosition::CENTER_POSITION
-                            ? platform::Matrix::translation(width / 2.0, height / 2.0)
-                            : platform::Matrix{};
-    data->draw(clip, matrix, true);
+    data->draw(clip, platform::Matrix::translation(-bounds.x, -bounds.y), true);
     picture_ = platform::make<platform::Bitmap>(data, true);
     picture_->setName(std::string(PICTURE));
 }

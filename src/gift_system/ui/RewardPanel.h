@@ -1,6 +1,6 @@
 #pragma once
-// Shows what the player won: the won clip, drawn into a picture and fitted to the panel image,
-// over the choose-reward panel. A tap anywhere on it closes it, once.
+// Shows what the player won: the whole won clip, drawn into a picture and fitted to the panel
+// image, over the choose-reward panel. A tap anywhere on it closes it, once.
 
 #include <memory>
 #include <string>
@@ -27,7 +27,7 @@ public:
 
     [[nodiscard]] std::string className() const override { return "RewardPanel"; }
 
-    // `position` is a GiftPosition value: "center" draws the clip moved by half its size.
+    // `position` is a GiftPosition value; the picture holds the whole clip whatever its origin.
     void construct(platform::Stage* stageRef, const assetsManagement::ImageList& images,
                    std::shared_ptr<platform::DisplayObject> wonClip, Callback close, std::string position);
     // Takes the panel down: no close follows. Safe to call twice.
