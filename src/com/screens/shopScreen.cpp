@@ -75,12 +75,13 @@ void shopScreen::onAddedToStage(Event&) {
 
     if (categoriesLeft() == 0) {
         showComplete();
-        setGiftText("");
         return;
     }
     auto gifts = DocumentClass::myGifts;
     if (gifts) {
         gifts->addEventListener(GiftEvents::SHOW_REWARD, platform::listener(this, &shopScreen::onShowReward));
+        // An award credited while the panel is up (a task finished under it) shows at once.
+        gifts->addEventListener(GiftEvents::SHOW_AWARD, platform::listener(this, &shopScreen::onAwardCredited));
         listeningReward_ = true;
     }
     const int count = gifts ? gifts->getGifts() : 0;
@@ -100,6 +101,14 @@ void shopScreen::onAddedToStage(Event&) {
 
 void shopScreen::showComplete() {
     if (anim_) anim_->gotoAndStop(platform::Value(COMPLETE_FRAME));
+    // Nothing is left to open: the everything-collected picture shows no count, as when the
+    // panel opens that way, also right after the last item.
+    setGiftText("");
+}
+
+void shopScreen::onAwardCredited(Event&) {
+    if (!onStage_ || categoriesLeft() == 0) return;
+    setGiftText(std::to_string(DocumentClass::myGifts ? DocumentClass::myGifts->getGifts() : 0));
 }
 
 void shopScreen::setGiftText(const std::string& text) {
@@ -259,6 +268,7 @@ void shopScreen::onRemovedFromStage(Event&) {
     if (dailyBtn_) dailyBtn_->removeEventListener(MouseEvent::CLICK, platform::listener(this, &shopScreen::onSpend));
     if (listeningReward_ && DocumentClass::myGifts) {
         DocumentClass::myGifts->removeEventListener(GiftEvents::SHOW_REWARD, platform::listener(this, &shopScreen::onShowReward));
+        DocumentClass::myGifts->removeEventListener(GiftEvents::SHOW_AWARD, platform::listener(this, &shopScreen::onAwardCredited));
     }
     listeningReward_ = false;
     stopWaitingForTime();

@@ -4,8 +4,9 @@
 // choose-reward and reward panels and added to the collection in the game store when the
 // reward is shown. Without gifts it tells how many daily tasks are left (alertPannel), and
 // with no tasks left either it counts down to the next daily reset (an AlertPannel on top).
-// Once every category is complete it shows the everything-collected picture (anim frame 2)
-// and the spend button does nothing.
+// Once every category is complete it shows the everything-collected picture (anim frame 2),
+// with no count, and the spend button does nothing. Otherwise giftText always shows the gift
+// module's count, also after an award credited while the panel is up.
 //
 // Whoever opens the panel adds it and wires closeBtn (and, for the hub, gotoVillage) to its
 // own operations. Everything starts when the panel reaches the stage and stops when it
@@ -82,6 +83,7 @@ protected:
     void onAddedToStage(platform::Event& event);
     void onSpend(platform::Event& event);
     void onShowReward(platform::Event& event);
+    void onAwardCredited(platform::Event& event);
     void onTimeLeftUpdate(platform::Event& event);
     void onTasksAlertClose(platform::Event& event);
     void onRemovedFromStage(platform::Event& event);

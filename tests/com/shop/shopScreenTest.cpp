@@ -208,6 +208,7 @@ TEST_F(ShopTest, TheDrawSkipsCategoriesWithoutANextItemAndTheLastOneTurnsThePane
     EXPECT_EQ(panel->drawnElement(), "rochii");
     EXPECT_EQ(cookie().countOf("rochii"), 48);
     EXPECT_EQ(animFrame(*panel), 2);  // at once, with the reward
+    EXPECT_EQ(textIn(*panel, "giftText"), "") << "no count over the collected picture";
     EXPECT_EQ(rewardHits().back().label, std::to_string(cookie().countOf(TOTAL)));
 
     // One gift left, and the spend button does nothing any more.
@@ -216,6 +217,19 @@ TEST_F(ShopTest, TheDrawSkipsCategoriesWithoutANextItemAndTheLastOneTurnsThePane
     EXPECT_FALSE(gifts().chooseRewardPanel());
     EXPECT_EQ(game->playCount("buttonSound"), 0);
     EXPECT_EQ(gifts().getGifts(), 1);
+}
+
+TEST_F(ShopTest, AnAwardCreditedWhileThePanelIsUpShowsInItsCountAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(bootOnline());
+    ASSERT_NO_FATAL_FAILURE(toVillage());
+    auto panel = openStore();
+    EXPECT_EQ(textIn(*panel, "giftText"), "1");
+    // A task finished under the panel: its award panel comes over the store and credits a gift.
+    ASSERT_TRUE(road->earn("photo"));
+    EXPECT_EQ(gifts().getGifts(), 2);
+    EXPECT_EQ(textIn(*panel, "giftText"), "2");
+    ASSERT_NO_FATAL_FAILURE(spendOne(panel));
+    EXPECT_EQ(textIn(*panel, "giftText"), std::to_string(gifts().getGifts()));
 }
 
 TEST_F(ShopTest, EveryDrawLandsOnACategoryThatStillHasItems) {
