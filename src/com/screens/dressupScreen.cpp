@@ -228,11 +228,13 @@ void dressupScreen::rebuildDoll(MovieClip& doll, int pers, const Value& record) 
     keys.insert(keys.end(), Repository::COMMON_ELEMENTS.begin(), Repository::COMMON_ELEMENTS.end());
     for (const auto& key : keys) {
         Value v = record.get(key);
-        if (v.isNullish()) continue;
         if (listHas(Repository::COLORING_ELEMENTS, key)) {
+            // A holder shows what the record holds: its paint, or none.
             if (v.isObject()) redrawStrokes(doll, key, v);
+            else if (auto* pen = asSprite(doll.getChildByName(key + std::string(HOLDER)).get())) pen->graphics().clear();
             continue;
         }
+        if (v.isNullish()) continue;
         const auto n = v.toInt();
         if (n == 0) continue;
         const std::string child = key + "_" + std::to_string(n);
@@ -511,7 +513,7 @@ void dressupScreen::swatchTap(DisplayObject& swatch) {
 }
 
 void dressupScreen::onToolPress(MouseEvent&) {
-    if (!myDrawElem || drawing_ || tornDown_) return;
+    if (!myDrawElem || drawing_ || tornDown_ || leaving_) return;
     toolPulsing_ = false;
     drawing_ = true;
     addEventListener(Event::ENTER_FRAME, platform::listener(this, &dressupScreen::onDrawFrame));
@@ -535,24 +537,39 @@ void dressupScreen::onDrawFrame(Event&) {
 
 void dressupScreen::onStageRelease(MouseEvent&) {
     if (!drawing_) return;
-    drawing_ = false;
-    removeEventListener(Event::ENTER_FRAME, platform::listener(this, &dressupScreen::onDrawFrame));
-    if (releaseStage_) releaseStage_->removeEventListener(MouseEvent::MOUSE_UP, platform::listener(this, &dressupScreen::onStageRelease));
-    releaseStage_.reset();
+    endStroke(true);
     if (myDrawElem) {
         toolPulsing_ = true;
         pulse(myDrawElem, true);
         myDrawElem->moveTo(TOOL_REST_X, TOOL_REST_Y);
     }
-    if (auto holder = holderOf(currentCategory)) look().set(currentCategory, readStrokes(*holder));
 }
 
-void dressupScreen::putToolAway() {
+// The drawing loop and the release listener end; the holder's paint is then either stored in
+// the look record, as a finished stroke, or dropped, the holder showing the record again. So the
+// holder and the record never part, whatever cut the stroke short.
+void dressupScreen::endStroke(bool store) {
+    const bool wasDrawing = drawing_;
     drawing_ = false;
-    toolPulsing_ = false;
     removeEventListener(Event::ENTER_FRAME, platform::listener(this, &dressupScreen::onDrawFrame));
     if (releaseStage_) releaseStage_->removeEventListener(MouseEvent::MOUSE_UP, platform::listener(this, &dressupScreen::onStageRelease));
     releaseStage_.reset();
+    if (!wasDrawing || !doll_) return;
+    auto holder = holderOf(currentCategory);
+    if (!holder) return;
+    if (store) {
+        look().set(currentCategory, readStrokes(*holder));
+        return;
+    }
+    const Value recorded = look().get(currentCategory);
+    if (recorded.isObject()) redrawStrokes(*doll_, currentCategory, recorded);
+    else if (auto* pen = asSprite(holder.get())) pen->graphics().clear();
+}
+
+void dressupScreen::putToolAway() {
+    // A stroke in progress ends without being stored.
+    endStroke(false);
+    toolPulsing_ = false;
     if (!myDrawElem) return;
     auto tool = std::move(myDrawElem);
     myDrawElem.reset();
@@ -608,6 +625,9 @@ void dressupScreen::redrawStrokes(MovieClip& doll, const std::string& key, const
 void dressupScreen::backClicked() {
     if (leaving_ || tornDown_) return;
     leaving_ = true;
+    // Leaving with the finger still down ends the stroke there, kept as painted: nothing is
+    // drawn under the closing curtains.
+    endStroke(true);
     Repository::showMG = true;
     if (auto* s = stage()) s->addChild(tranzition_mc);
     else addChild(tranzition_mc);
@@ -646,6 +666,8 @@ void dressupScreen::destroyDressup() {
         backButton_->setScale(backScale_);
     }
     if (moreGamesBtn_) moreGamesBtn_->removeEventListener(MouseEvent::CLICK, platform::listener(this, &dressupScreen::onMoreGames));
+    // A stroke that the teardown cuts short is kept as painted, the tool then put away.
+    endStroke(true);
     putToolAway();
     lastTarget.reset();
     for (auto& burst : bursts_) {

@@ -191,6 +191,7 @@ private:
     void onToolPress(platform::MouseEvent& event);
     void onDrawFrame(platform::Event& event);
     void onStageRelease(platform::MouseEvent& event);
+    void endStroke(bool store);
     void putToolAway();
     void clearPaint();
     // Leaving.

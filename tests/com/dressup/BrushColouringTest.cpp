@@ -199,5 +199,56 @@ TEST_F(BrushTest, Teardown_MidStroke_StopsDrawingIntoTheDoll) {
     EXPECT_FALSE(salon->drawing());
 }
 
+TEST_F(BrushTest, LeavingMidStroke_EndsTheStrokeAsPainted_AndTheHolderMatchesTheRecordFromThenOn) {
+    auto salon = lipsOpen();
+    tapSwatch(*salon, 2);
+    auto tool = salon->drawTool();
+    ASSERT_TRUE(tool);
+    auto holder = std::dynamic_pointer_cast<platform::Sprite>(salon->doll()->getChildByName("lipsBHolder"));
+    const auto points = acrossLips(*salon);
+    game->press(tool->x() + 15, tool->y() + 15);
+    game->frames(1);
+    for (std::size_t i = 0; i < 4; ++i) {
+        game->move(points[i].x, points[i].y);
+        game->frames(1);
+    }
+    // Back with the finger still down: the stroke ends there, in the record as in the holder.
+    game->back();
+    game->frames(1);
+    EXPECT_FALSE(salon->drawing());
+    const auto painted = holder->graphics().readGraphicsData().size();
+    auto recorded = Repository::PERS2.get("lipsB").as<platform::Shape>();
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(recorded->graphics().readGraphicsData().size(), painted);
+    // Nothing more is painted under the closing curtains, nor by the release.
+    for (std::size_t i = 4; i < points.size(); ++i) {
+        game->move(points[i].x, points[i].y);
+        game->frames(3);
+    }
+    game->release(points.back().x, points.back().y);
+    EXPECT_EQ(holder->graphics().readGraphicsData().size(), painted);
+    game->frames(120);
+
+    // The next visit and the photo studio's dolls show just that.
+    auto next = open(dressupScreen::MAKEUP_SCREEN);
+    ASSERT_TRUE(next);
+    auto again = std::dynamic_pointer_cast<platform::Sprite>(next->doll()->getChildByName("lipsBHolder"));
+    EXPECT_EQ(again->graphics().readGraphicsData().size(), painted);
+    auto studioDoll = rebuilt(Repository::PERS2);
+    auto studioHolder = std::dynamic_pointer_cast<platform::Sprite>(studioDoll->getChildByName("lipsBHolder"));
+    EXPECT_EQ(studioHolder->graphics().readGraphicsData().size(), painted);
+}
+
+TEST_F(BrushTest, ARebuild_WipesAHolderWhoseRecordHoldsNoPaint) {
+    auto doll = rebuilt(Repository::PERS2);
+    auto holder = std::dynamic_pointer_cast<platform::Sprite>(doll->getChildByName("lipsBHolder"));
+    ASSERT_TRUE(holder);
+    holder->graphics().lineStyle(20, 0xFF0000);
+    holder->graphics().moveTo(0, 0);
+    holder->graphics().lineTo(50, 20);
+    dressupScreen::rebuildDoll(*doll, 2, withoutLips());
+    EXPECT_TRUE(holder->graphics().empty());
+}
+
 }  // namespace
 }  // namespace salontests
