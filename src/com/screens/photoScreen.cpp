@@ -574,10 +574,12 @@ void photoScreen::destroyPhoto() {
         myTimer->stop();
         myTimer.reset();
     }
+    // 3. The tweens of this screen's own subtree (while the stickers are still in it), as every
+    // screen's teardown does: a gift panel opening over it keeps its opening effect.
+    platform::Tween::killTweensOfSubtree(*this);
+    if (tranzition_mc) platform::Tween::killTweensOfSubtree(*tranzition_mc);
     // 2. Stickers with their press handlers; the containers stay until the end.
     removeAllStickers();
-    // 3. Every tween of the library, as the other salons' teardowns do.
-    platform::Tween::killAll();
     // 4.
     if (tranzition_mc) {
         tranzition_mc->removeEventListener(CLOSED, platform::listener(this, &photoScreen::onClosed));

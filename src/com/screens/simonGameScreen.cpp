@@ -282,8 +282,10 @@ void simonGameScreen::destroyGame() {
     if (menuBack_) menuBack_->removeEventListener(MouseEvent::CLICK, platform::listener(this, &simonGameScreen::backClicked));
     if (startBtn_) startBtn_->removeEventListener(MouseEvent::CLICK, platform::listener(this, &simonGameScreen::onStart));
     wireEndPanel(false);
-    // Every tween of the library, not only this screen's.
-    platform::Tween::killAll();
+    // The tweens of this screen's own subtree, as every screen's teardown does: a gift panel
+    // opening over it keeps its opening effect.
+    platform::Tween::killTweensOfSubtree(*this);
+    if (tranzition_mc) platform::Tween::killTweensOfSubtree(*tranzition_mc);
     score_ = 0;
     playersTurn_ = false;
     pattern_.clear();
