@@ -136,6 +136,9 @@ void dressupScreen::onAddedToStage(Event&) {
         moreGamesBtn_->addEventListener(MouseEvent::CLICK, platform::listener(this, &dressupScreen::onMoreGames));
     }
     mySlider_ = platform::child<DisplayObjectContainer>(*this, MY_SLIDER);
+    // The strip shows, and takes presses, only inside its view: flicked up, its cards do not
+    // pass over the title and the category row.
+    if (auto view = getChildByName(SLIDER_MASK); view && mySlider_) mySlider_->setMask(view);
 
     // 3. By mode.
     if (auto bg = platform::child<MovieClip>(*this, BG)) bg->gotoAndStop(Value(makeupMode_ ? 2 : 1));

@@ -51,6 +51,7 @@ public:
     static constexpr std::string_view MAKEUP_BUTTONS_HOLDER = "makeupButtonsHolder";
     static constexpr std::string_view MY_SLIDER = "mySlider";
     static constexpr std::string_view BG_SLIDER = "bgSlider";
+    static constexpr std::string_view SLIDER_MASK = "sliderMask";
     static constexpr std::string_view CHARACTER_HOLDER = "characterHolder";
     static constexpr std::string_view MAKEUP_HOLDER = "makeupHolder";
     static constexpr std::string_view MENU = "menuButoane";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include "platform/display/InputDispatcher.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
 #include "platform/library/Library.h"
 
 namespace {
@@ -309,6 +311,125 @@ TEST_F(LibraryArt, TheDefaultLooksOfTheTitleScreenExistOnTheDoll) {
                                    "shoes_3", "shoes_4", "ochelari_29"}) {
         EXPECT_NE(doll->getChildByName(name), nullptr) << name;
     }
+}
+
+
+// Each strip icon is a card with its item inside it, once the strip has scaled it to its width.
+TEST_F(LibraryArt, StripIconsHoldTheirWholeItemOnACardOfAUsefulSize) {
+    const std::map<std::string, double> widths = {{"par", 80}, {"bratari", 60}};  // the strip's other widths are 100
+    for (const auto& [key, count] : CATEGORIES) {
+        if (!picked(key) && key != "stickere") continue;
+        std::string base = key;
+        if (base.size() > 1 && (base.back() == 'A' || base.back() == 'B' || base.back() == 'C') && base != "par") {
+            base.pop_back();
+        }
+        const double w = widths.count(base) ? widths.at(base) : 100.0;
+        for (int n = 1; n <= count; ++n) {
+            const std::string symbol = key + std::to_string(n);
+            auto icon = std::dynamic_pointer_cast<DisplayObjectContainer>(art().create(symbol));
+            ASSERT_NE(icon, nullptr) << symbol;
+            ASSERT_GE(icon->numChildren(), 2) << symbol;
+            const auto card = icon->getChildAt(0)->getBounds(icon.get());
+            const auto item = icon->getChildAt(1)->getBounds(icon.get());
+            EXPECT_GE(item.left(), card.left()) << symbol;
+            EXPECT_LE(item.right(), card.right()) << symbol;
+            EXPECT_GE(item.top(), card.top()) << symbol;
+            EXPECT_LE(item.bottom(), card.bottom()) << symbol;
+            // The item fills its card one way or the other, and is centred on it.
+            EXPECT_GT(std::max(item.width / card.width, item.height / card.height), 0.75) << symbol;
+            EXPECT_NEAR(item.x + item.width / 2, card.x + card.width / 2, 2) << symbol;
+            EXPECT_NEAR(item.y + item.height / 2, card.y + card.height / 2, 2) << symbol;
+            // Shown at the strip's width, a card is no sliver.
+            const double scale = w / icon->getBounds(icon.get()).width;
+            EXPECT_GE(card.height * scale, 0.55 * w) << symbol;
+            EXPECT_LE(card.height * scale, 1.5 * w) << symbol;
+        }
+    }
+}
+
+// The words the child reads are the game's, never its code's category keys.
+TEST_F(LibraryArt, NoTextShowsACodeWord) {
+    const std::set<std::string> codeWords = {"gene", "machiaj", "rochii", "ciorapi", "bratari", "cercei", "coliere",
+                                             "curele", "genti", "ochelari", "ochi", "sprancene", "par", "stickere",
+                                             "overtop", "fete", "pers", "bifa"};
+    std::vector<std::string> texts;
+    std::function<void(const DisplayObjectPtr&)> walk = [&](const DisplayObjectPtr& o) {
+        if (auto field = std::dynamic_pointer_cast<platform::TextField>(o)) texts.push_back(field->text());
+        if (auto clip = std::dynamic_pointer_cast<MovieClip>(o); clip && clip->totalFrames() > 1 && clip->currentFrame() == 1) {
+            for (int f = 2; f <= clip->totalFrames(); ++f) {
+                auto again = std::dynamic_pointer_cast<MovieClip>(art().create(clip->symbolName()));
+                if (!again) break;
+                again->gotoAndStop(platform::Value(f));
+                for (int i = 0; i < again->numChildren(); ++i) walk(again->getChildAt(i));
+            }
+        }
+        if (auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(o)) {
+            for (int i = 0; i < c->numChildren(); ++i) walk(c->getChildAt(i));
+        }
+    };
+    for (const auto& name : art().symbolNames()) {
+        if (name.rfind("item_", 0) == 0) continue;  // the wardrobe's art has no words
+        walk(art().create(name));
+    }
+    ASSERT_FALSE(texts.empty());
+    for (const auto& text : texts) {
+        std::string word;
+        std::stringstream words(text);
+        while (words >> word) {
+            std::string lower;
+            for (char ch : word) {
+                if (std::isalpha(static_cast<unsigned char>(ch))) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            }
+            EXPECT_FALSE(codeWords.count(lower)) << "\"" << text << "\"";
+        }
+    }
+}
+
+// The speaker sits inside the title screen's sound button on both its faces.
+TEST_F(LibraryArt, TheSoundButtonsSpeakerSitsInsideIt) {
+    auto button = art().createAs<MovieClip>("SoundToggleButton");
+    ASSERT_NE(button, nullptr);
+    auto root = platform::make<platform::Sprite>();
+    root->addChild(button);
+    for (int frame = 1; frame <= 2; ++frame) {
+        button->gotoAndStop(platform::Value(frame));
+        ASSERT_GE(button->numChildren(), 3);
+        auto pill = button->getChildAt(0);
+        auto speaker = button->getChildAt(1)->getBounds(button.get());
+        for (const auto corner : {platform::Point{speaker.left(), speaker.top()}, platform::Point{speaker.left(), speaker.bottom()},
+                                  platform::Point{speaker.right(), speaker.top()}, platform::Point{speaker.right(), speaker.bottom()}}) {
+            EXPECT_TRUE(pill->hitTestPoint(corner.x, corner.y, true)) << "frame " << frame << " at " << corner.x << ", " << corner.y;
+        }
+    }
+}
+
+// The village names and shows each doll as the doll choice does: her name, her skin.
+TEST_F(LibraryArt, TheVillagesDollFacesHaveTheDollsNamesAndSkins) {
+    auto names = art().createAs<MovieClip>("PersNames");
+    auto faces = art().createAs<MovieClip>("VillageDollFaces");
+    ASSERT_NE(names, nullptr);
+    ASSERT_NE(faces, nullptr);
+    auto textOf = [](MovieClip& clip) {
+        for (int i = 0; i < clip.numChildren(); ++i) {
+            if (auto t = std::dynamic_pointer_cast<platform::TextField>(clip.getChildAt(i))) return t->text();
+        }
+        return std::string();
+    };
+    std::set<std::uint32_t> skins;
+    for (int doll = 1; doll <= 3; ++doll) {
+        names->gotoAndStop(platform::Value(doll));
+        faces->gotoAndStop(platform::Value(doll));
+        EXPECT_EQ(textOf(*faces), textOf(*names)) << doll;
+        // The middle of the face, drawn, against the middle of the doll's own face.
+        platform::BitmapData face(4, 4, true, 0);
+        face.draw(*faces, platform::Matrix::translation(2, -8));
+        auto body = art().create(std::string("dollBody") + static_cast<char>('A' + doll - 1));
+        platform::BitmapData own(4, 4, true, 0);
+        own.draw(*body, platform::Matrix::translation(-658, -300));
+        EXPECT_EQ(face.getPixel(1, 1), own.getPixel(1, 1)) << doll;
+        skins.insert(face.getPixel(1, 1));
+    }
+    EXPECT_EQ(skins.size(), 3u);
 }
 
 }  // namespace
