@@ -250,7 +250,7 @@ TEST_F(RewardPanelsTest, Reward_DrawsTheWholeClip_WhateverItsOriginAndRegistrati
             const auto& data = *panel->picture()->bitmapData();
             EXPECT_EQ(data.width(), 300) << label;
             EXPECT_EQ(data.height(), 600) << label;
-            for (const auto corner : {std::pair{1, 1}, std::pair{298, 1}, std::pair{1, 598}, std::pair{298, 598}}) {
+            for (const auto& corner : {std::pair{1, 1}, std::pair{298, 1}, std::pair{1, 598}, std::pair{298, 598}}) {
                 EXPECT_EQ(data.getPixel(corner.first, corner.second), 0xFF0000u) << label;
             }
             EXPECT_TRUE(panel->picture()->smoothing()) << label;

@@ -37,6 +37,7 @@ TEST_F(TeardownTweensTest, EveryScreensTeardownStopsOnlyItsOwnTweens) {
         {"doll choice", [](TeardownTweensTest& t) { t.toVillage(); t.throughBuilding("characterSelect"); }},
     };
     for (const auto& c : cases) {
+        game.reset();  // one game at a time
         game = std::make_unique<support::GameHarness>();
         game->frames(2);
         c.open(*this);
