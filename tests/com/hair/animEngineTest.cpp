@@ -176,6 +176,9 @@ TEST_F(EngineTest, Lift_NeedsMoreThan100PxUp_AndAPressWithoutLiftMovesNothing) {
     game->move(at.x, at.y - 101);
     frame();
     EXPECT_TRUE(screen->following());
+    // The lift ended the carousel's swipe; with no neighbour group its press is armed all the same.
+    EXPECT_FALSE(screen->mySlider->swiping());
+    EXPECT_TRUE(screen->mySlider->armed());
     game->release(at.x, at.y - 101);
     frame();
     EXPECT_DOUBLE_EQ(t->x(), -100);
@@ -503,6 +506,19 @@ TEST_F(EngineTest, SetUp_IsSafeAtTheEdges_ShortNames_AMenuAtTheBottom_NoSlots) {
     frame();
     EXPECT_DOUBLE_EQ(t->x(), -100);
     EXPECT_FALSE(tickShown("x"));
+}
+
+TEST_F(EngineTest, AToolThatGoesMidDrag_IsPassedOver_UntilTheRelease) {
+    build({{"paint", true, false, false, 0, true, "trail", 1}}, {-100});
+    lift("paint", 300, 600);
+    wiggle(300, 600, 3);
+    auto t = toolOf("paint");
+    group()->removeChild(t);
+    wiggle(300, 600, 60);
+    EXPECT_FALSE(tickShown("paint"));
+    game->release(300, 600);
+    frame();
+    EXPECT_EQ(screen->myObject, "paint");
 }
 
 TEST_F(EngineTest, Teardown_RemovesEveryListenerItAdded_AndIsSafeTwice) {

@@ -335,6 +335,28 @@ TEST_F(HairTest, LeavingMidDrag_StopsTheToolSounds_AndNothingOfTheSalonRunsAfter
     game->frames(5);
 }
 
+TEST_F(HairTest, ATeardownMidSlide_EndsTheSlideWithoutItsEvent) {
+    open();
+    auto slider = carousel();
+    int newSteps = 0;
+    platform::Listener heard([&](platform::Event&) { ++newSteps; });
+    slider->addEventListener("event_new_step", heard);
+    game->press(SHELF_X, SHELF_Y);
+    game->frames(1);
+    game->move(SHELF_X - 300, SHELF_Y);
+    game->frames(1);
+    game->release(SHELF_X - 300, SHELF_Y);
+    game->frames(2);
+    ASSERT_TRUE(slider->sliding());
+    hub()->taskSelectedGifts("photo");
+    game->frames(20);
+    EXPECT_EQ(newSteps, 0);
+    EXPECT_FALSE(slider->sliding());
+    EXPECT_EQ(slider->listenerCount(), 1u);  // this test's own
+    EXPECT_FALSE(platform::Tween::isTweening(slider->grup(2).get()));
+    slider->removeEventListener("event_new_step", heard);
+}
+
 TEST_F(HairTest, LeavingWhileTheHoodRuns_StopsIt_AndTheHoodsEndNeverArrives) {
     open();
     swipe(-300);
