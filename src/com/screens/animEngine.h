@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "com/data/stepElement.h"
-#include "platform/display/Geometry.h"
+#include "platform/core/Geometry.h"
 #include "platform/display/MovieClip.h"
 
 namespace platform {
