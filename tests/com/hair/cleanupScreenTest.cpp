@@ -10,6 +10,7 @@
 #include "gift_system/GiftEvents.h"
 #include "platform/events/Event.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/display/Sprite.h"
 #include "platform/tween/Tween.h"
 #include "trelk/wit/Animator.h"
 
@@ -366,6 +367,10 @@ TEST_F(HairTest, LeavingWhileTheHoodRuns_StopsIt_AndTheHoodsEndNeverArrives) {
     auto s = salon();
     auto h = hood();
     ASSERT_TRUE(s->hoodRunning());
+    // Something else on the stage moving meanwhile (a gift panel's opening, say) keeps moving.
+    auto other = platform::make<platform::Sprite>();
+    game->stage().addChild(other);
+    platform::Tween::to(other.get(), 5.0, platform::TweenOptions().set("x", 500));
     s->backClicked();
     game->frames(60);
     EXPECT_TRUE(s->tornDown());
@@ -377,6 +382,8 @@ TEST_F(HairTest, LeavingWhileTheHoodRuns_StopsIt_AndTheHoodsEndNeverArrives) {
     EXPECT_FALSE(s->animator()->hasStarted());
     EXPECT_EQ(s->numChildren(), 0);
     EXPECT_FALSE(hub()->myCleanupScreen);
+    EXPECT_TRUE(platform::Tween::isTweening(other.get()));
+    game->stage().removeChild(other);
     s.reset();
     h.reset();
     game->advance(3000);
