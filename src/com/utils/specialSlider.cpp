@@ -67,6 +67,9 @@ void specialSlider::init() {
         group->setAlpha(NEIGHBOUR_ALPHA);
         showPoint(i, OTHER_POINT_FRAME);
     }
+    // The groups waiting 800 px to the sides stay out of view on screens wider than the canvas
+    // too (there they would show through at alpha 0.1, on top of each other).
+    setScrollRect(platform::Rectangle{0, 0, platform::Stage::DESIGN_WIDTH, platform::Stage::DESIGN_HEIGHT});
     // 4.
     if (auto first = grup(1)) {
         first->setX(REST_X);

@@ -288,6 +288,29 @@ TEST_F(HairTest, Carousel_Swipes100PxSnapBack_101StepOn_AndTheEndsHold) {
     slider->removeEventListener("event_new_step", listen);
 }
 
+TEST_F(HairTest, OnAWideScreen_TheWaitingGroupsStayOutOfView) {
+    support::GameHarness::Options o;
+    o.deviceWidth = 1280;
+    o.deviceHeight = 720;
+    game = std::make_unique<support::GameHarness>(o);
+    game->frames(2);
+    open();
+    // The canvas is 2275 units wide here; the groups 800 px to the sides would lie inside it.
+    const auto box = carousel()->getBounds(&game->stage());
+    EXPECT_GE(box.x, 0.0);
+    EXPECT_LE(box.x + box.width, 720.0);
+    EXPECT_GT(group(2)->x(), 720.0);
+    // A press where the next step's tube waits reaches nothing of the carousel.
+    const auto waiting = group(2)->getChildByName("mascaVarfuriBtn")->localToGlobal({0, -30});
+    game->press(waiting.x, waiting.y);
+    game->frames(1);
+    EXPECT_FALSE(carousel()->swiping());
+    game->release(waiting.x, waiting.y);
+    game->frames(1);
+    swipe(-300);
+    EXPECT_EQ(carousel()->stepNumber, 2);
+}
+
 TEST_F(HairTest, APressWhileTheGroupsSlide_IsIgnored_AndTheStepStillChanges) {
     open();
     game->press(SHELF_X, SHELF_Y);
