@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/events/Keyboard.h"
 #include "platform/host/CommandLine.h"
 #include "platform/host/HeadlessHost.h"
@@ -22,6 +23,7 @@ namespace {
 // Bounds that keep a typo from running for hours.
 constexpr long long kMaxFrames = 1000000;
 constexpr long long kMaxWaitMs = 3600000;
+constexpr long long kMaxSeed = 4294967295LL;
 
 bool number(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -133,6 +135,12 @@ std::string ScriptRunner::parseLine(const std::vector<std::string>& w, Command& 
         c.op = cmd == "activate" ? Op::Activate : Op::Deactivate;
         return {};
     }
+    if (cmd == "seed") {
+        if (auto e = wants(1, "N"); !e.empty()) return e;
+        if (!whole(w[1], 0, kMaxSeed, c.count)) return "\"seed\" wants a whole number from 0 to " + std::to_string(kMaxSeed);
+        c.op = Op::Seed;
+        return {};
+    }
     if (cmd == "device") {
         if (auto e = wants(1, "WIDTHxHEIGHT"); !e.empty()) return e;
         int dw = 0, dh = 0;
@@ -202,6 +210,8 @@ std::string ScriptRunner::execute(const Command& c) {
         case Op::Activate: host_.activate(); return {};
         case Op::Deactivate: host_.deactivate(); return {};
         case Op::Device: host_.setDevice(c.code, c.charCode); return {};
+        // What follows plays the same on every run, whatever drew from the source before.
+        case Op::Seed: Random::seed(static_cast<std::uint64_t>(c.count)); return {};
         case Op::Shot: {
             fs::path p(c.text);
             if (p.is_relative()) p = fs::path(outDir_) / p;

@@ -1,9 +1,9 @@
 #pragma once
 // Runs a scripted session against a headless host: one command a line (taps, keys, waits,
-// frames, device changes, screenshots), '#' comments and blank lines skipped. Every line is
-// checked before the first runs; a bad one, or a command that fails, stops the run with
-// "FILE:LINE: message". An exit request (the back key not prevented)
-// ends the run early, successfully.
+// frames, device changes, a new seed for the random source, screenshots), '#' comments and
+// blank lines skipped. Every line is checked before the first runs; a bad one, or a command
+// that fails, stops the run with "FILE:LINE: message". An exit request (the back key not
+// prevented) ends the run early, successfully.
 
 #include <cstddef>
 #include <string>
@@ -31,11 +31,11 @@ public:
     // One checked line of a script.
     struct Command {
         enum class Op { Tap, Press, Move, Release, TapName, TapNameIf, Settle, Zoom, Rotate, Key, Wait, Frames,
-                        Activate, Deactivate, Device, Shot };
+                        Activate, Deactivate, Device, Seed, Shot };
         Op op = Op::Frames;
         int line = 0;
         double x = 0, y = 0, amount = 0;
-        long long count = 0;
+        long long count = 0;         // frames, milliseconds, or a seed
         int code = 0, charCode = 0;  // a key; or the device's width and height
         std::string text;            // a name or a picture path
     };

@@ -16,6 +16,7 @@
 #include "platform/host/CommandLine.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/ScriptRunner.h"
+#include "platform/core/Random.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -131,6 +132,8 @@ TEST_F(ScriptTest, BadLineStopsTheRunNamingFileAndLine) {
         {"zoom 1 2 0", "above 0"},
         {"rotate 1 2 x", "must be numbers"},
         {"device 100", "wants WIDTHxHEIGHT"},
+        {"seed", "wants N"},
+        {"seed -1", "\"seed\" wants a whole number"},
         {"device 0x100", "wants WIDTHxHEIGHT"},
         {"deactivate now", "no arguments"},
         {"shot", "wants FILE.png"},
@@ -146,6 +149,15 @@ TEST_F(ScriptTest, BadLineStopsTheRunNamingFileAndLine) {
         EXPECT_NE(result.error.find(c.mentions), std::string::npos) << result.error;
         EXPECT_EQ(clicks, before) << "the run went past the bad line: " << c.line;
     }
+}
+
+TEST_F(ScriptTest, Seed_MakesWhatFollowsRepeat) {
+    ScriptRunner runner(host, out.string());
+    ASSERT_TRUE(runner.run("seed 42\n", "seed.txt").ok);
+    const double first = Random::next();
+    (void)Random::next();
+    ASSERT_TRUE(runner.run("frames 1\nseed 42\n", "seed.txt").ok);
+    EXPECT_DOUBLE_EQ(Random::next(), first);
 }
 
 TEST_F(ScriptTest, MissingScriptFileIsAnError) {
