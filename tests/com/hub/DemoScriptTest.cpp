@@ -3,6 +3,11 @@
 #include <filesystem>
 #include <string>
 
+#include "DocumentClass.h"
+#include "codeIgniter.h"
+#include "com/screens/AlertPannel.h"
+#include "com/screens/mainScreen.h"
+#include "gift_system/Gifts_Manager.h"
 #include "platform/host/ScriptRunner.h"
 #include "support/GameHarness.h"
 
@@ -21,7 +26,12 @@ TEST(DemoScript, WalksTheMainRoadToItsLastPicture) {
     ASSERT_TRUE(result.ok) << result.error;
     ASSERT_FALSE(runner.shots().empty());
     EXPECT_TRUE(std::filesystem::exists(runner.shots().back()));
-    EXPECT_EQ(game.gameState(), "dressupScreen");
+    // Every daily task done, the last one the hair salon: the village shows the countdown.
+    EXPECT_EQ(game.gameState(), "villageScreen");
+    auto doc = game.rootAs<DocumentClass>();
+    ASSERT_TRUE(doc && doc->hub()->myVillageScreen);
+    EXPECT_TRUE(doc->hub()->myVillageScreen->alertPannel);
+    EXPECT_EQ(DocumentClass::myGifts->getTasksNumber(), std::optional<int>(0));
 }
 
 }  // namespace
