@@ -348,6 +348,9 @@ void codeIgniter::destroyIntroPlayerSelectScreen() {
 void codeIgniter::destroyVillage() {
     auto screen = std::move(myVillageScreen);
     myVillageScreen.reset();
+    // Its go-back question goes with it: a task jump may replace the village under the question,
+    // whose yes would then bring a title screen over the new one.
+    if (screen && goBackAsked_) dropGoBackQuestion();
     removeScreen(screen);
 }
 
@@ -522,6 +525,7 @@ void codeIgniter::askToGoBack() {
     }
     addChild(confirmQuit_);
     hookConfirmation(&codeIgniter::backYes, &codeIgniter::backNo);
+    goBackAsked_ = true;
 }
 
 void codeIgniter::quitYes() {
@@ -541,6 +545,7 @@ void codeIgniter::quitNo() {
 
 void codeIgniter::backYes() {
     if (!confirmQuit_) return;
+    goBackAsked_ = false;
     Repository::GAME_STATE = std::string(INTRO_SCREEN);
     unhookConfirmation();
     auto clip = std::move(confirmQuit_);
@@ -553,8 +558,18 @@ void codeIgniter::backYes() {
 
 void codeIgniter::backNo() {
     if (!confirmQuit_) return;
+    goBackAsked_ = false;
     showBanner();
     Repository::GAME_STATE = std::string(VILLAGE_SCREEN);
+    unhookConfirmation();
+    auto clip = std::move(confirmQuit_);
+    confirmQuit_.reset();
+    if (auto* p = clip->parent()) p->removeChild(clip);
+}
+
+void codeIgniter::dropGoBackQuestion() {
+    goBackAsked_ = false;
+    if (!confirmQuit_) return;
     unhookConfirmation();
     auto clip = std::move(confirmQuit_);
     confirmQuit_.reset();

@@ -165,6 +165,8 @@ private:
     void quitNo();
     void backYes();
     void backNo();
+    // Takes down the village's go-back question without an answer.
+    void dropGoBackQuestion();
 
     // Gift system events.
     void onShowTask();
@@ -184,6 +186,7 @@ private:
     std::shared_ptr<platform::MovieClip> confirmQuit_;
     std::function<void()> confirmYes_;
     std::function<void()> confirmNo_;
+    bool goBackAsked_ = false;  // the question up is the village's go-back one
     std::shared_ptr<platform::DisplayObject> comingSoon_;
     bool paused_ = false;
     bool started_ = false;

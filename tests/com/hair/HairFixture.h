@@ -38,6 +38,7 @@ protected:
     static constexpr double SHELF_X = 660, SHELF_Y = 1130;
 
     void SetUp() override {
+        game.reset();  // one run at a time
         game = std::make_unique<support::GameHarness>();
         game->frames(2);
     }

@@ -292,6 +292,7 @@ TEST_F(HairTest, OnAWideScreen_TheWaitingGroupsStayOutOfView) {
     support::GameHarness::Options o;
     o.deviceWidth = 1280;
     o.deviceHeight = 720;
+    game.reset();  // one run at a time
     game = std::make_unique<support::GameHarness>(o);
     game->frames(2);
     open();

@@ -46,6 +46,18 @@ TEST_F(HubTest, BackInTheVillageAsksAndYesGivesANewTitleScreen) {
     EXPECT_EQ(hub()->myVillageScreen->transition_mc->currentFrame(), 1);
 }
 
+TEST_F(HubTest, TheVillagesGoBackQuestion_GoesWithTheVillageWhenATaskReplacesIt) {
+    toVillage();
+    game->back();
+    ASSERT_TRUE(hub()->hasQuitConfirmation());
+    hub()->taskSelectedGifts("hair");
+    game->frames(2);
+    EXPECT_FALSE(hub()->hasQuitConfirmation());
+    EXPECT_FALSE(game->tapName("yesBtn"));
+    EXPECT_EQ(hub()->screenCount(), 1);
+    EXPECT_EQ(game->gameState(), "cleanupScreen");
+}
+
 TEST_F(HubTest, BackInTheVillageNoKeepsTheVillage) {
     toVillage();
     game->back();
