@@ -55,6 +55,9 @@ Animator::AnimationPtr Animator::enlist(const AnimationPtr& animation) {
         if (before->takeOut(animation.get()) && before->animationList_.empty()) before->stopLoop();
     }
     if (takeOutPaused(animation.get())) animation->isPaused = false;
+    // Enlisted directly, an animation runs: a pause made before it was ever enlisted matters
+    // only when it starts as a link, and remove() pauses such a link again after this.
+    animation->isPaused = false;
     animation->enlist(*this);
     takeOut(animation.get());  // each at most once, placed by its latest enlist
     animationList_.push_back(animation);

@@ -232,6 +232,20 @@ TEST_F(AnimatorTest, APausedLinkIsEnlistedPausedAndLogged) {
     EXPECT_NEAR(clip->x(), 15, 1e-9);
 }
 
+TEST_F(AnimatorTest, PausedBeforeItWasEverEnlisted_ADirectEnlistRunsItToItsEndAndLeavesNoFrameListener) {
+    auto a = animator->create(clip, 100, to("x", 10), Value::record({{"endFunction", countEnds}}));
+    a->pause();  // never enlisted: only the flag, which matters only for a link start
+    animator->enlist(a);
+    EXPECT_FALSE(a->isPaused);
+    frameAt(50);
+    EXPECT_NEAR(clip->x(), 5, 1e-9);
+    frameAt(133);
+    EXPECT_DOUBLE_EQ(clip->x(), 10);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(animator->getAnimationsNumber(), 0);
+    EXPECT_FALSE(animator->hasStarted());
+}
+
 TEST_F(AnimatorTest, FlushEmptiesTheActiveSetSilently_ThenANewRunWorks) {
     auto a = animator->add(clip, 1000, to("x", 100), Value::record({{"endFunction", countEnds}}));
     auto link = animator->create(clip, 1000, to("y", 100));
