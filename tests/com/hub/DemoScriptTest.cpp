@@ -34,4 +34,22 @@ TEST(DemoScript, WalksTheMainRoadToItsLastPicture) {
     EXPECT_EQ(DocumentClass::myGifts->getTasksNumber(), std::optional<int>(0));
 }
 
+// The landscape script, on a 1280 x 720 screen without the served ads (their banner would lie
+// over the salons' rows there): taps beside the panels reach nothing, and it ends in the styling
+// salon with the lips brush out.
+TEST(DemoScript, TheWideScreenScriptPlaysToItsLastPicture) {
+    support::GameHarness::Options o;
+    o.gifts = true;
+    o.deviceWidth = 1280;
+    o.deviceHeight = 720;
+    support::GameHarness game(o);
+    const auto out = game.folder() / "out";
+    platform::ScriptRunner runner(game.host(), out.string());
+    const auto result = runner.runFile(std::string(ZZ_SOURCE_DIR) + "/assets/scripts/wide.txt");
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(runner.shots().size(), 8u);
+    EXPECT_TRUE(std::filesystem::exists(runner.shots().back()));
+    EXPECT_EQ(game.gameState(), "makeupScreen");
+}
+
 }  // namespace
