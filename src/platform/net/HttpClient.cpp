@@ -69,6 +69,8 @@ struct HttpTransfer {
     bool statusSent = false;  // game-thread side: the status went out (with the first progress)
     std::weak_ptr<HttpTransfer> self;
     std::weak_ptr<HttpClientState> owner;
+    // Waiting out its start delay (a monitor's next check): not yet on the network.
+    std::atomic<bool> held{false};
     // Worker-side state.
     CURL* easy = nullptr;
     std::vector<std::uint8_t> body;
@@ -305,6 +307,7 @@ void runWorker(std::shared_ptr<Shared> shared) {
             }
             auto t = *it;
             it = waiting.erase(it);
+            t->held = false;
             if (startTransfer(shared->multi, *t)) {
                 active.emplace(t->easy, t);
             } else {
@@ -398,6 +401,7 @@ HttpClient::RequestId HttpClient::get(std::string url, Handlers handlers, Option
     t->handlers = std::move(handlers);
     t->self = t;
     t->owner = shared_;
+    t->held = options.startDelayMs > 0 && !shared_->offline;
     {
         std::lock_guard lock(shared_->mutex);
         t->id = shared_->nextId++;
@@ -455,7 +459,12 @@ bool HttpClient::offline() const { return shared_->offline; }
 
 std::size_t HttpClient::pending() const {
     std::lock_guard lock(shared_->mutex);
-    return shared_->live.size();
+    std::size_t n = 0;
+    for (const auto& [id, weak] : shared_->live) {
+        auto t = weak.lock();
+        if (!t || !t->held) ++n;
+    }
+    return n;
 }
 
 std::size_t HttpClient::inFlight() const {
@@ -463,7 +472,7 @@ std::size_t HttpClient::inFlight() const {
     std::size_t n = 0;
     for (const auto& [id, weak] : shared_->live) {
         auto t = weak.lock();
-        if (t && !t->posted) ++n;
+        if (t && !t->posted && !t->held) ++n;
     }
     return n;
 }

@@ -89,7 +89,9 @@ public:
     void setOffline(bool offline);
     [[nodiscard]] bool offline() const;
 
-    // Requests started and not yet delivered or cancelled.
+    // Requests started and not yet delivered or cancelled. Neither count holds a request still
+    // waiting out its start delay (a reachability monitor's next check), so waiting for the
+    // network to settle does not wait for the monitor's next round.
     [[nodiscard]] std::size_t pending() const;
     // Of those, the ones whose completion is not yet queued for delivery (still on the network).
     [[nodiscard]] std::size_t inFlight() const;
