@@ -42,6 +42,7 @@ void Settings::reset() {
     values_[APP_FOLDER] = "";
     values_[OFFLINE] = "false";
     values_[REACHABILITY_MONITOR] = "true";
+    values_[INSTALLED_APPS] = "";
     setServer(DEFAULT_SERVER);
 }
 

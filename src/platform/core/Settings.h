@@ -32,6 +32,7 @@ public:
     static constexpr const char* APP_FOLDER = "appFolder";
     static constexpr const char* OFFLINE = "offline";  // "true": every request fails at once
     static constexpr const char* REACHABILITY_MONITOR = "reachabilityMonitor";  // "false": the platform offers none
+    static constexpr const char* INSTALLED_APPS = "installedApps";  // package ids, comma-separated (desktop)
     static constexpr const char* DEFAULT_SERVER = "http://127.0.0.1:47800";
     static constexpr std::size_t MAX_FILE_BYTES = 64u * 1024u;
 
