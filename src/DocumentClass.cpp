@@ -177,6 +177,11 @@ void DocumentClass::start() {
     myVorra->preloadMoreGames(wr, hr);
     myVorra->moreGames->setX(myVorra->moreGames->x() - shift);
     myVorra->interstitial->setX(myVorra->interstitial->x() - shift);
+    // The stage centres the canvas, so on a screen taller than the canvas both parts move up
+    // too and cover the whole visible area.
+    const double lift = std::abs(platform::Stage::DESIGN_HEIGHT - hr) / 2.0;
+    myVorra->moreGames->setY(myVorra->moreGames->y() - lift);
+    myVorra->interstitial->setY(myVorra->interstitial->y() - lift);
     myVorra->moreGames->addEventListener(more_games::CrossPromotion::EVENT_CLOSE, listener(this, &DocumentClass::moreGamesClosed));
     myVorra->interstitial->addEventListener(more_games::CrossPromotion::EVENT_CLOSE,
                                             listener(this, &DocumentClass::interstitialClosed));

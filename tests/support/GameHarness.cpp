@@ -118,6 +118,7 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
 GameHarness::~GameHarness() {
     shutdown();
     platform::LinkOpener::setCurrent(nullptr);
+    platform::InstalledApps::setCurrent(nullptr);
     platform::Gallery::setCurrent(std::make_shared<platform::RecordingGallery>());
     platform::Settings::current().reset();
     std::error_code ec;
@@ -148,6 +149,8 @@ void GameHarness::boot() {
     else settings.set(platform::Settings::OFFLINE, "true");
     if (!options_.gifts) settings.set(platform::Settings::GIFT_PROBE_PAGE, std::string(CLOSED_PORT));
     if (!options_.ads) settings.set(platform::Settings::AD_CONFIG_FOLDER, std::string(NO_ADS_FOLDER));
+    if (!options_.promotion) settings.set(platform::Settings::PROMOTION_PROBE, std::string(CLOSED_PORT));
+    if (!options_.promotionServer.empty()) settings.set(platform::Settings::PROMOTION_SERVER, options_.promotionServer);
     settings.set(platform::Settings::DATA_DIR, dataDir().string());
     settings.set(platform::Settings::PICTURES_DIR, picturesDir().string());
     for (const auto& [key, value] : options_.settings) settings.set(key, value);
@@ -168,6 +171,8 @@ void GameHarness::boot() {
 
     platform::Gallery::setCurrent(gallery_);
     platform::LinkOpener::setCurrent(links_);
+    apps_->setApps(options_.installedApps);
+    platform::InstalledApps::setCurrent(apps_);
     if (!options_.notificationsSupported) platform::LocalNotifications::reset(dataDir(), false);
 
     resetStatics();

@@ -20,6 +20,7 @@
 #include "platform/device/AnalyticsHit.h"
 #include "platform/device/Gallery.h"
 #include "platform/device/LocalNotifications.h"
+#include "platform/device/RecordingInstalledApps.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/media/SilentAudioDevice.h"
@@ -46,6 +47,13 @@ public:
         // The ad configuration document is found (true) or missing (false), so that no banner or
         // interstitial covers the game by itself.
         bool ads = false;
+        // The promotion module's probe reaches the content server (true) or a closed port, so
+        // that the module waits for the network and no promo interstitial comes up (false).
+        bool promotion = false;
+        // The server the promotion document is fetched from ("": the content server).
+        std::string promotionServer;
+        // The package ids the installed-applications service lists.
+        std::vector<std::string> installedApps;
         bool notificationsSupported = true;
         bool quiet = true;             // no log echo on the console (LogCapture still sees every line)
         std::optional<std::string> fromNotification;  // the run starts from a reminder with this extra value
@@ -142,6 +150,7 @@ public:
     [[nodiscard]] platform::RecordingGallery& gallery() { return *gallery_; }
     [[nodiscard]] const std::vector<std::shared_ptr<platform::BitmapData>>& pictures() const;
     [[nodiscard]] const std::vector<std::string>& openedLinks() const;
+    [[nodiscard]] platform::RecordingInstalledApps& installedApps() { return *apps_; }
     [[nodiscard]] bool screenshot(const std::string& path);
 
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
@@ -168,6 +177,7 @@ private:
     std::unique_ptr<platform::HeadlessHost> host_;
     std::shared_ptr<platform::RecordingGallery> gallery_ = std::make_shared<platform::RecordingGallery>();
     std::shared_ptr<platform::RecordingLinkOpener> links_ = std::make_shared<platform::RecordingLinkOpener>();
+    std::shared_ptr<platform::RecordingInstalledApps> apps_ = std::make_shared<platform::RecordingInstalledApps>();
 };
 
 }  // namespace support

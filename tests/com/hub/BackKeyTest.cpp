@@ -79,8 +79,10 @@ TEST_F(HubTest, BackOnTheTitleScreenAsksToQuitAndYesExits) {
 }
 
 TEST_F(HubTest, TitleBackWithMoreGamesReadyOpensItThenAsks) {
+    bootWithPromotion(panelOnly());
+    ASSERT_TRUE(promo().moreGames->isReady());
+    ASSERT_FALSE(promo().interstitial->isReady());
     game->frames(2);
-    promo().moreGames->testSetReady(true);
     game->back();
     EXPECT_TRUE(promo().moreGames->isActive());
     EXPECT_TRUE(Repository::showMG);
@@ -93,22 +95,25 @@ TEST_F(HubTest, TitleBackWithMoreGamesReadyOpensItThenAsks) {
 }
 
 TEST_F(HubTest, TitleBackClosesAShowingPromoInterstitialFirst) {
-    game->frames(2);
-    promo().interstitial->testSetReady(true);
+    bootWithPromotion(support::PromoDocument::standard(6, 2, 1));
     game->frames(2);  // the title screen's poll shows it
     ASSERT_TRUE(promo().interstitial->isActive());
     game->back();
+    EXPECT_TRUE(promo().interstitial->isActive()) << "active until its closing animation ends";
+    game->advance(300);
     EXPECT_FALSE(promo().interstitial->isActive());
+    EXPECT_FALSE(promo().interstitial->parent());
     EXPECT_FALSE(hub()->hasQuitConfirmation());
 }
 
 TEST_F(HubTest, AnyKeyClosesMoreGamesOutsideTheTitleScreen) {
+    bootWithPromotion(panelOnly());
     toVillage();
     throughBuilding("hairSalon");
-    promo().moreGames->testSetReady(true);
     codeIgniter::showMoreGames();
     ASSERT_TRUE(Repository::showMG);
     game->key(platform::Keyboard::A);
+    game->advance(300);
     EXPECT_FALSE(promo().moreGames->isActive());
     EXPECT_FALSE(Repository::showMG);
     EXPECT_TRUE(hub()->myCleanupScreen);

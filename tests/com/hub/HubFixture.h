@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/tween/Tween.h"
 #include "support/GameHarness.h"
+#include "support/PromoServer.h"
 #include "com/GiftSteps.h"
 
 namespace hubtests {
@@ -26,7 +27,25 @@ protected:
     void TearDown() override {
         road.reset();
         game.reset();
+        promoServer.reset();
     }
+    // A fresh run whose promotion module fetches this document from a server of its own, settled
+    // until every download of the module is in.
+    // With holdTime the gift module's server time is held from the start (it cannot load first).
+    void bootWithPromotion(const support::PromoDocument& document, bool gifts = false, bool holdTime = false) {
+        road.reset();
+        game.reset();
+        promoServer = std::make_unique<support::PromoServer>();
+        promoServer->publish(document);
+        auto o = promoServer->options();
+        o.gifts = gifts;
+        game = std::make_unique<support::GameHarness>(o);
+        if (holdTime) ASSERT_TRUE(game->holdServerTime(true));
+        ASSERT_TRUE(support::PromoServer::settle(*game));
+        game->advance(300);  // a close that reading the document asked for has run its animation
+    }
+    // A panel of six games and two banners, and no promo interstitial for the title screen.
+    static support::PromoDocument panelOnly() { return support::PromoDocument::standard(6, 2, 0); }
     // A fresh run whose gift module goes online against the content server; its events are
     // recorded from the start.
     void bootOnline() {
@@ -68,6 +87,7 @@ protected:
         game->frames(100);
     }
 
+    std::unique_ptr<support::PromoServer> promoServer;
     std::unique_ptr<support::GameHarness> game;
     std::unique_ptr<comtests::GiftSteps> road;
 };

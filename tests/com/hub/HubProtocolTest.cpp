@@ -149,16 +149,19 @@ TEST_F(HubTest, MoreGamesOpensThePanelOnceOrThePublisherPage) {
     EXPECT_EQ(game->openedLinks()[0], Repository::publisherURL);
     EXPECT_FALSE(Repository::showMG);
 
-    promo().moreGames->testSetReady(true);
+    bootWithPromotion(panelOnly());
+    game->frames(1);
     codeIgniter::showMoreGames();
     codeIgniter::showMoreGames();
     EXPECT_TRUE(Repository::showMG);
     EXPECT_TRUE(promo().moreGames->isActive());
     EXPECT_EQ(promo().moreGames->parent(), &game->stage());
     EXPECT_FALSE(ads().bannerShown());
-    EXPECT_EQ(game->openedLinks().size(), 1u);
-    // Its close clears the flag and shows the banner directly.
+    EXPECT_TRUE(game->openedLinks().empty());
+    // Its close clears the flag and shows the banner directly, once its animation is over.
     promo().moreGames->close();
+    EXPECT_TRUE(Repository::showMG);
+    game->advance(300);
     EXPECT_FALSE(Repository::showMG);
     EXPECT_TRUE(ads().bannerShown());
 }

@@ -172,11 +172,11 @@ TEST_F(HubTest, GiftSystemLoadedAsksForTheClockAwardUnlessThePromoIsUp) {
     EXPECT_TRUE(gifts().tasksStore()->flag("Clock"));
 
     // Loaded while the promo interstitial is up: no award now.
-    ASSERT_TRUE(game->moveServerClock(comtests::GiftSteps::DAY + 3600));  // a new day: the Clock is due
-    game->reboot();
+    bootWithPromotion(support::PromoDocument::standard(4, 1, 1), true, true);
+    road = std::make_unique<comtests::GiftSteps>(*game);
     road->listen();
-    promo().interstitial->testSetReady(true);
-    promo().interstitial->show(&game->stage(), 0);
+    ASSERT_TRUE(promo().interstitial->isActive());
+    ASSERT_TRUE(game->holdServerTime(false));
     ASSERT_TRUE(game->loadGifts());
     EXPECT_TRUE(Repository::giftSystemLoaded);
     ASSERT_TRUE(game->settle());
@@ -187,11 +187,13 @@ TEST_F(HubTest, GiftSystemLoadedAsksForTheClockAwardUnlessThePromoIsUp) {
 }
 
 TEST_F(HubTest, MoreGamesCloseDuringTheMusicFloorEndPanelKeepsTheBannerHidden) {
+    bootWithPromotion(panelOnly());
     game->frames(1);
     com::screens::simonGameScreen::endPannelIsOn = true;
     Repository::showMG = true;
     ads().hideBanner();
     promo().moreGames->close();
+    game->advance(300);
     EXPECT_FALSE(Repository::showMG);
     EXPECT_FALSE(ads().bannerShown());
 }

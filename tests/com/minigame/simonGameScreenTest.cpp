@@ -326,11 +326,13 @@ TEST_F(SimonTest, BannerCallsFollowTheGame) {
 }
 
 TEST_F(SimonTest, MoreGamesFromTheEndPanelKeepsTheBannerHiddenUntilARestart) {
+    bootWithPromotion(panelOnly());
+    open();
     playTo(0);
-    promo().moreGames->testSetReady(true);
     ASSERT_TRUE(game->tapName("endGame_mc.moreGamesBtn"));
     ASSERT_TRUE(promo().moreGames->isActive());
     promo().moreGames->close();
+    game->advance(300);
     EXPECT_FALSE(Repository::showMG);
     EXPECT_FALSE(ads().bannerShown());
     EXPECT_TRUE(simonGameScreen::endPannelIsOn);
@@ -342,6 +344,7 @@ TEST_F(SimonTest, MoreGamesFromTheEndPanelKeepsTheBannerHiddenUntilARestart) {
     tapOn(*screen->getChildByName("moreGamesBtn"));
     ASSERT_TRUE(promo().moreGames->isActive());
     promo().moreGames->close();
+    game->advance(300);
     EXPECT_TRUE(ads().bannerShown());
 }
 

@@ -14,6 +14,7 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/tween/Tween.h"
 #include "support/GameHarness.h"
+#include "support/PromoServer.h"
 #include "com/GiftSteps.h"
 #include "gift_system/data/CookieData.h"
 
@@ -62,6 +63,29 @@ struct IntroScreenOnline : IntroScreen {
         return o;
     }
     IntroScreenOnline() : IntroScreen(online()) {}
+};
+
+// A promotion server of its own, made before the game; its document is published when a test says.
+struct PromoHolder {
+    support::PromoServer server;
+};
+
+// With the promotion module online against a server that has no document until publish().
+struct IntroScreenPromo : PromoHolder, IntroScreen {
+    static GameHarness::Options with(const support::PromoServer& s, bool gifts) {
+        auto o = s.options();
+        o.gifts = gifts;
+        return o;
+    }
+    explicit IntroScreenPromo(bool gifts = false) : IntroScreen(with(server, gifts)) {}
+    void publish() { server.publish(support::PromoDocument::standard(4, 1, 1)); }
+    bool untilReady() {
+        return support::PromoServer::stepUntil(h, [this] { return promo().isReady(); });
+    }
+};
+
+struct IntroScreenPromoOnline : IntroScreenPromo {
+    IntroScreenPromoOnline() : IntroScreenPromo(true) {}
 };
 
 TEST_F(IntroScreen, FirstTitleScreenOfARunGivesTheDollsTheirDefaultLooks) {
@@ -131,15 +155,17 @@ TEST_F(IntroScreen, WithoutAPromoTheOverlayGoesAfterFiveSecondsAndTheBannerShows
     EXPECT_TRUE(intro()->polling());  // a promo that gets ready later is still shown
 }
 
-TEST_F(IntroScreenOnline, APromoReadyAtTwoSecondsShowsAtOnceAndItsCloseAsksForTheClockAward) {
+TEST_F(IntroScreenPromoOnline, APromoReadyUnderTheOverlayShowsAtOnceAndItsCloseAsksForTheClockAward) {
     comtests::GiftSteps road(h);
     road.listen();
     // The module cannot load before the promo is up.
     ASSERT_TRUE(h.holdServerTime(true));
     h.advance(2000);
-    promo().testSetReady(true);
     const int before = showBannerCalls();
-    h.frames(2);
+    publish();
+    ASSERT_TRUE(untilReady());
+    EXPECT_LT(h.now(), 5000);
+    h.frames(1);
     EXPECT_TRUE(promo().isActive());
     EXPECT_TRUE(Repository::showVorraInterstitial);
     EXPECT_FALSE(intro()->myLoadingHolder);
@@ -158,7 +184,7 @@ TEST_F(IntroScreenOnline, APromoReadyAtTwoSecondsShowsAtOnceAndItsCloseAsksForTh
     Repository::GAME_STATE = "elsewhere";
     ASSERT_TRUE(h.holdServerTime(true));  // the award's request seen pending
     promo().close();
-    h.frames(1);
+    h.advance(300);  // its closing animation
     EXPECT_EQ(h.gameState(), "introScreen");
     EXPECT_EQ(Repository::showAwardFor, "clock");
     EXPECT_TRUE(DocumentClass::myGifts->awardInProgress());
@@ -169,18 +195,19 @@ TEST_F(IntroScreenOnline, APromoReadyAtTwoSecondsShowsAtOnceAndItsCloseAsksForTh
     EXPECT_TRUE(DocumentClass::myGifts->tasksStore()->flag("Clock"));
 }
 
-TEST_F(IntroScreen, APromoReadyOnlyAfterTheOverlayWentIsStillShown) {
+TEST_F(IntroScreenPromo, APromoReadyOnlyAfterTheOverlayWentIsStillShown) {
     h.advance(5200);
     EXPECT_FALSE(intro()->myLoadingHolder);
     ASSERT_TRUE(DocumentClass::myAds->bannerShown());
     h.advance(7000);
-    promo().testSetReady(true);
-    h.frames(2);
+    publish();
+    ASSERT_TRUE(untilReady());
+    h.frames(1);
     EXPECT_TRUE(promo().isActive());
     EXPECT_FALSE(DocumentClass::myAds->bannerShown());
 }
 
-TEST_F(IntroScreen, PlayAtOneSecondOpensTheVillageWithoutTransitionAndNoPromoFollows) {
+TEST_F(IntroScreenPromo, PlayAtOneSecondOpensTheVillageWithoutTransitionAndNoPromoFollows) {
     h.advance(1000);
     // The loading overlay takes pointer taps, so the press goes to the button itself.
     click(platform::child<platform::DisplayObject>(*intro(), "playBtn"));
@@ -189,8 +216,9 @@ TEST_F(IntroScreen, PlayAtOneSecondOpensTheVillageWithoutTransitionAndNoPromoFol
     EXPECT_TRUE(hub->myVillageScreen);
     EXPECT_FALSE(codeIgniter::fromIntro);
     EXPECT_GE(h.playCount("buttonSound"), 1);
-    promo().testSetReady(true);
-    h.advance(6000);
+    publish();
+    ASSERT_TRUE(untilReady());
+    h.advance(1000);
     EXPECT_FALSE(promo().isActive());
 }
 
