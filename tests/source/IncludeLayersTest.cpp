@@ -38,11 +38,13 @@ const std::vector<Layer> LAYERS = {
     {"trelk/", {"platform/"}},
     // The game's modules: configured by the shell, never the game's shared state, never
     // each other. The cross-promotion module keeps to the runtime, as it carries its own copies
-    // of what it needs of the framework.
+    // of what it needs of the framework; only its entry puts a framework instance on the stage,
+    // and its loading overlay runs on that instance's root, overlay and frame clock.
     {"gift_system/", {"platform/"}},
     {"vorra_store/", {"platform/", "trelk/"}},
     {"ads/", {"platform/"}},
-    {"more_games/", {"platform/"}},
+    {"more_games/",
+     {"platform/", "trelk/will/Structure.h", "trelk/will/Core.h", "trelk/will/Overlay.h", "trelk/force/Timekeeper.h"}},
     // The game: shared state, utilities, sounds, screens, effects; the modules as the screens
     // use them, and of the shell the transition clip and the hub.
     {"com/",

@@ -40,7 +40,9 @@ protected:
         auto o = promoServer->options();
         o.gifts = gifts;
         game = std::make_unique<support::GameHarness>(o);
-        if (holdTime) ASSERT_TRUE(game->holdServerTime(true));
+        if (holdTime) {
+            ASSERT_TRUE(game->holdServerTime(true));
+        }
         ASSERT_TRUE(support::PromoServer::settle(*game));
         game->advance(300);  // a close that reading the document asked for has run its animation
     }
