@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DocumentClass.h"
 #include "com/data/Repository.h"
@@ -16,6 +17,8 @@
 #include "platform/host/Runtime.h"
 #include "platform/host/ScriptRunner.h"
 #include "platform/host/SdlHost.h"
+#include "platform/net/DesktopLinkOpener.h"
+#include "platform/net/LinkOpener.h"
 
 namespace {
 
@@ -52,6 +55,13 @@ void openedFromReminder(const Options& options) {
 
 int runHeadless(const Options& options) {
     HeadlessHost host(options);
+    // A headless run starts no outside programs: a link is only logged.
+    LinkOpener::setCurrent(std::make_shared<DesktopLinkOpener>([](const std::vector<std::string>& argv) {
+        std::string line = "headless run, not started:";
+        for (const auto& arg : argv) line += " " + arg;
+        Log::write(line);
+        return true;
+    }));
     installDocument(host.runtime());
     openedFromReminder(options);
     if (!options.script.empty()) {

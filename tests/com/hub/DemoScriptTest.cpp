@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "DocumentClass.h"
 #include "codeIgniter.h"
@@ -19,6 +20,8 @@ TEST(DemoScript, WalksTheMainRoadToItsLastPicture) {
     support::GameHarness::Options o;
     o.gifts = true;
     o.ads = true;
+    o.promotion = true;
+    o.installedApps = {"air.com.veraziduda.petvet", "air.com.veraziduda.snowqueen"};
     support::GameHarness game(o);
     const auto out = game.folder() / "out";
     platform::ScriptRunner runner(game.host(), out.string());
@@ -32,6 +35,11 @@ TEST(DemoScript, WalksTheMainRoadToItsLastPicture) {
     ASSERT_TRUE(doc && doc->hub()->myVillageScreen);
     EXPECT_TRUE(doc->hub()->myVillageScreen->alertPannel);
     EXPECT_EQ(DocumentClass::myGifts->getTasksNumber(), std::optional<int>(0));
+    // The promo came up on the title screen; a tile opened its store page and Pet Vet was started.
+    EXPECT_TRUE(std::filesystem::exists(out / "demo-01b-promo.png"));
+    EXPECT_EQ(game.installedApps().launched(), std::vector<std::string>{"air.com.veraziduda.petvet"});
+    ASSERT_FALSE(game.openedLinks().empty());
+    EXPECT_EQ(game.openedLinks().front(), "market://details?id=air.com.veraziduda.unicornmakeover");
 }
 
 // The landscape script, on a 1280 x 720 screen without the served ads (their banner would lie
