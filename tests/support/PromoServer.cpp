@@ -152,11 +152,11 @@ GameHarness::Options PromoServer::options() const {
     return o;
 }
 
-bool PromoServer::settle(GameHarness& game, int limitMs) {
+bool PromoServer::settle(GameHarness& game, int limitMs, std::size_t stillOut) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    auto busy = [] {
+    auto busy = [stillOut] {
         auto net = more_games::Z_NetworkController::instance();
-        return !net || !more_games::Z_NetworkController::netStatus() || net->loading() > 0;
+        return !net || !more_games::Z_NetworkController::netStatus() || net->loading() > stillOut;
     };
     while (busy()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -168,12 +168,22 @@ bool PromoServer::settle(GameHarness& game, int limitMs) {
     return !busy();
 }
 
-bool PromoServer::stepUntil(GameHarness& game, const std::function<bool()>& done, int maxMs) {
+bool PromoServer::pumpUntil(GameHarness& game, const std::function<bool()>& done, int limitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        game.host().runtime().runFrame();
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+bool PromoServer::stepUntil(GameHarness& game, const std::function<bool()>& done, int maxMs, std::size_t stillOut) {
     const auto until = game.now() + maxMs;
     while (!done()) {
         if (game.now() > until) return false;
         game.frames(1);
-        if (!settle(game)) return false;
+        if (!settle(game, 10000, stillOut)) return false;
     }
     return true;
 }

@@ -65,12 +65,15 @@ public:
     // Harness options: the module online, fetching from this server.
     [[nodiscard]] GameHarness::Options options() const;
 
-    // Runs frames on the frozen clock until the promotion module is online and none of its
-    // downloads is still out (other requests, a held server time among them, do not count).
-    static bool settle(GameHarness& game, int limitMs = 10000);
+    // Runs frames on the frozen clock until the promotion module is online and at most stillOut
+    // of its downloads are out (other requests, a held server time among them, do not count).
+    static bool settle(GameHarness& game, int limitMs = 10000, std::size_t stillOut = 0);
+    // Runs frames on the frozen clock until done() (false when it does not hold within limitMs).
+    static bool pumpUntil(GameHarness& game, const std::function<bool()>& done, int limitMs = 10000);
     // Frame by frame, settling the module's downloads after each, until done() or maxMs of game
     // time have passed.
-    static bool stepUntil(GameHarness& game, const std::function<bool()>& done, int maxMs = 20000);
+    static bool stepUntil(GameHarness& game, const std::function<bool()>& done, int maxMs = 20000,
+                          std::size_t stillOut = 0);
 
 private:
     std::filesystem::path root_;
