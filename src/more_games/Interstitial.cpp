@@ -7,6 +7,7 @@
 #include "more_games/CrossPromotion.h"
 #include "more_games/Z_AdvancedNetworkController.h"
 #include "more_games/Z_Animator.h"
+#include "more_games/Z_PanelPieces.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/display/Bitmap.h"
@@ -55,12 +56,7 @@ void Interstitial::buildCard() {
     clearChildren();
     // The dimming layer, drawn about its own origin at the area's centre, takes every press
     // that misses the card.
-    overlay = platform::make<platform::Sprite>();
-    overlay->setName("overlay");
-    overlay->graphics().beginFill(0x000000, 1.0);
-    overlay->graphics().drawRect(-gameWidth / 2, -gameHeight / 2, gameWidth, gameHeight);
-    overlay->graphics().endFill();
-    overlay->moveTo(gameWidth / 2, gameHeight / 2);
+    overlay = Z_PanelPieces::dimmer(gameWidth, gameHeight);
     addChild(overlay);
 
     container = platform::make<platform::Sprite>();
@@ -79,15 +75,9 @@ void Interstitial::buildCard() {
     container->addChild(mask);
     container->addChild(outline);
 
-    closeHolder = platform::make<platform::Sprite>();
-    closeHolder->setName("close_mc");
-    if (auto& art = CrossPromotion::assets) {
-        auto mark = platform::make<platform::Bitmap>(art->close_button, true);
-        mark->setScale(CLOSE_SCALE);
-        closeHolder->addChild(mark);
-        const double c = mark->width();
-        closeHolder->moveTo(baseWidth - 0.7 * c, -0.3 * c);
-    }
+    double c = 0;
+    closeHolder = Z_PanelPieces::closeMark(CLOSE_SCALE, c);
+    closeHolder->moveTo(baseWidth - 0.7 * c, -0.3 * c);
     container->addChild(closeHolder);
     container->setScale(baseScale);
     container->moveTo((gameWidth - baseWidth * baseScale) / 2, (gameHeight - baseHeight * baseScale) / 2);
@@ -222,12 +212,7 @@ void Interstitial::showEntry(const Z_Image_Ad& entry) {
                                    gameName());
 }
 
-void Interstitial::stopOpening() {
-    auto running = std::move(opening_);
-    opening_.clear();
-    for (const auto& a : running)
-        if (a && a->active) a->kill();
-}
+void Interstitial::stopOpening() { Z_PanelPieces::stop(opening_); }
 
 void Interstitial::close() {
     if (!built_) return;  // before preload there is nothing to close

@@ -8,6 +8,7 @@
 #include "more_games/GameBox.h"
 #include "more_games/Z_AdvancedNetworkController.h"
 #include "more_games/Z_Animator.h"
+#include "more_games/Z_PanelPieces.h"
 #include "more_games/Z_NetworkController.h"
 #include "platform/core/Log.h"
 #include "platform/display/Bitmap.h"
@@ -44,12 +45,7 @@ void MoreGames::start(double width, double height) {
     clearChildren();
     // The dimming layer, drawn about its own origin at the area's centre, takes every press
     // that misses the body.
-    overlay = platform::make<platform::Sprite>();
-    overlay->setName("overlay");
-    overlay->graphics().beginFill(0x000000, 1.0);
-    overlay->graphics().drawRect(-width / 2, -height / 2, width, height);
-    overlay->graphics().endFill();
-    overlay->moveTo(width / 2, height / 2);
+    overlay = Z_PanelPieces::dimmer(width, height);
     addChild(overlay);
     container = platform::make<platform::Sprite>();
     container->setName("body");
@@ -89,15 +85,9 @@ void MoreGames::onBannerReady() {
     banner->removeEventListener(Z_Banner::EVENT_READY, platform::listener(this, &MoreGames::onBannerReady));
     banner->moveTo(0, 0);
     container->addChild(banner);
-    closeHolder = platform::make<platform::Sprite>();
-    closeHolder->setName("close_mc");
-    if (auto& art = CrossPromotion::assets) {
-        auto mark = platform::make<platform::Bitmap>(art->close_button, true);
-        mark->setScale(CLOSE_SCALE);
-        closeHolder->addChild(mark);
-        const double c = mark->width();
-        closeHolder->moveTo(baseWidth - 0.7 * c, topYCompensation - 0.3 * c);
-    }
+    double c = 0;
+    closeHolder = Z_PanelPieces::closeMark(CLOSE_SCALE, c);
+    closeHolder->moveTo(baseWidth - 0.7 * c, topYCompensation - 0.3 * c);
     container->addChild(closeHolder);
     const auto closePress = platform::listener(this, &MoreGames::onClosePress);
     closeHolder->addEventListener(MouseEvent::MOUSE_DOWN, closePress);
@@ -215,12 +205,7 @@ bool MoreGames::showMoreGames(platform::DisplayObjectContainer* parent) {
     return true;
 }
 
-void MoreGames::stopOpening() {
-    auto running = std::move(opening_);
-    opening_.clear();
-    for (const auto& a : running)
-        if (a && a->active) a->kill();
-}
+void MoreGames::stopOpening() { Z_PanelPieces::stop(opening_); }
 
 void MoreGames::close() {
     if (!banner) return;  // before the strip exists there is nothing to close
