@@ -6,6 +6,7 @@
 #include "more_games/Z_NetworkController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/core/StaticReset.h"
 #include "platform/display/Stage.h"
 #include "trelk/force/Timekeeper.h"
 #include "trelk/will/Structure.h"
@@ -33,6 +34,10 @@ Z_NetworkController::Callback guarded(const CrossPromotion& owner, std::function
     };
 }
 
+}  // namespace
+
+namespace {
+const bool staticsRegistered = platform::StaticReset::add("more_games::CrossPromotion", &CrossPromotion::resetForTests);
 }  // namespace
 
 CrossPromotion::CrossPromotion(platform::Stage* stage, std::string currentGameName_, std::string xml_path)

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/StaticReset.h"
 #include "platform/time/Timer.h"
 
 namespace more_games {
@@ -22,6 +23,11 @@ Table& table() {
     return t;
 }
 
+}  // namespace
+
+namespace {
+const bool staticsRegistered =
+    platform::StaticReset::add("more_games::Z_AdvancedNetworkController", &Z_AdvancedNetworkController::resetForTests);
 }  // namespace
 
 Z_AdvancedNetworkController::Z_AdvancedNetworkController() { throw std::logic_error(std::string(CANNOT_INSTANTIATE)); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/StaticReset.h"
 #include "platform/time/Clock.h"
 
 namespace more_games {
@@ -18,6 +19,10 @@ template <class List, class T>
 typename List::iterator findIn(List& list, const T* animation) {
     return std::find_if(list.begin(), list.end(), [animation](const auto& a) { return a.get() == animation; });
 }
+}  // namespace
+
+namespace {
+const bool staticsRegistered = platform::StaticReset::add("more_games::Z_Animator", &Z_Animator::resetForTests);
 }  // namespace
 
 void Z_Animator::summon() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/StaticReset.h"
+
 namespace more_games {
 
 namespace {
@@ -19,6 +21,10 @@ std::vector<Waiting>& waitingList() {
     return list;
 }
 
+}  // namespace
+
+namespace {
+const bool staticsRegistered = platform::StaticReset::add("more_games::Z_ListenOnce", &Z_ListenOnce::resetForTests);
 }  // namespace
 
 void Z_ListenOnce::listen(Z_CoreClip& target, std::string_view type, std::function<void()> fn) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/core/StaticReset.h"
 #include "platform/net/IOErrorEvent.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/net/SecurityErrorEvent.h"
@@ -33,6 +34,10 @@ std::string describe(std::string_view kind, std::string_view type, int errorID) 
     return text + "]";
 }
 
+}  // namespace
+
+namespace {
+const bool staticsRegistered = platform::StaticReset::add("more_games::Z_NetworkController", &Z_NetworkController::shutdown);
 }  // namespace
 
 // One load in progress: its loader and the deadline that ends it.

@@ -2,11 +2,14 @@
 
 #include "more_games/CrossPromotion.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/ScreenCover.h"
 
 namespace more_games {
 
 std::shared_ptr<platform::Sprite> Z_PanelPieces::dimmer(double width, double height) {
-    auto overlay = platform::make<platform::Sprite>();
+    // Off the stage it is the area's rectangle about the area's centre; on the stage the cover
+    // stretches it over the whole visible area, however the part is placed.
+    auto overlay = platform::make<platform::ScreenCover>();
     overlay->setName("overlay");
     overlay->graphics().beginFill(0x000000, 1.0);
     overlay->graphics().drawRect(-width / 2, -height / 2, width, height);

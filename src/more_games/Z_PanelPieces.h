@@ -13,7 +13,8 @@ namespace more_games {
 class Z_PanelPieces {
 public:
     // A black rectangle covering 0..width x 0..height, drawn about its own origin at the
-    // area's centre; it takes every press that misses what lies above it.
+    // area's centre, as a screen cover: on the stage it covers the whole visible area and takes
+    // every press that misses what lies above it.
     [[nodiscard]] static std::shared_ptr<platform::Sprite> dimmer(double width, double height);
     // The module's close mark at scale in a holder of its own named "close_mc"; its scaled width
     // is put in width.
