@@ -308,7 +308,11 @@ void runWorker(std::shared_ptr<Shared> shared) {
             auto t = *it;
             it = waiting.erase(it);
             t->held = false;
-            if (startTransfer(shared->multi, *t)) {
+            if (shared->offline) {
+                // Held past its delay, as a monitor's next check is: offline fails it then.
+                postError(shared, t, HttpClient::ErrorKind::IO, HttpClient::STREAM_ERROR,
+                          "stream error: offline (" + t->url + ")", 0);
+            } else if (startTransfer(shared->multi, *t)) {
                 active.emplace(t->easy, t);
             } else {
                 postError(shared, t, HttpClient::ErrorKind::IO, HttpClient::STREAM_ERROR,
@@ -401,14 +405,14 @@ HttpClient::RequestId HttpClient::get(std::string url, Handlers handlers, Option
     t->handlers = std::move(handlers);
     t->self = t;
     t->owner = shared_;
-    t->held = options.startDelayMs > 0 && !shared_->offline;
+    t->held = options.startDelayMs > 0;
     {
         std::lock_guard lock(shared_->mutex);
         t->id = shared_->nextId++;
         shared_->live.emplace(t->id, t);
     }
     std::string scheme = schemeOf(t->url);
-    if (shared_->offline) {
+    if (shared_->offline && !t->held) {
         postError(shared_, t, ErrorKind::IO, STREAM_ERROR, "stream error: offline (" + t->url + ")", 0);
     } else if (scheme.empty() || hasControlOrSpace(t->url)) {
         postError(shared_, t, ErrorKind::IO, STREAM_ERROR, "stream error: malformed URL '" + t->url + "'", 0);

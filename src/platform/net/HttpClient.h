@@ -85,7 +85,8 @@ public:
     // Every request started so far (a run that ends drops what it still waits for).
     void cancelAll();
 
-    // Offline: every request fails at once with an I/O error.
+    // Offline: every request fails at once with an I/O error (one with a start delay once its
+    // delay is over, so an offline monitor still checks at its own pace).
     void setOffline(bool offline);
     [[nodiscard]] bool offline() const;
 

@@ -196,6 +196,24 @@ TEST_F(HttpClientTest, Offline_FailsAtOnceUntilSwitchedBack) {
     EXPECT_TRUE(fetch(server_.url("/hello.txt")).response);
 }
 
+TEST_F(HttpClientTest, ARequestWaitingOutItsStartDelay_CountsAsNeitherPendingNorInFlight_OfflineItFailsWhenDue) {
+    for (const bool offline : {false, true}) {
+        client_.setOffline(offline);
+        Outcome later;
+        HttpClient::Options o;
+        o.startDelayMs = 300;
+        const auto started = std::chrono::steady_clock::now();
+        client_.get(server_.url("/hello.txt"), record(later), o);
+        EXPECT_EQ(client_.pending(), 0u) << offline;
+        EXPECT_EQ(client_.inFlight(), 0u) << offline;
+        ASSERT_TRUE(queue_.runUntil([&] { return later.done(); }));
+        EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300)) << offline;
+        EXPECT_EQ(static_cast<bool>(later.response), !offline);
+        EXPECT_EQ(static_cast<bool>(later.error), offline);
+    }
+    client_.setOffline(false);
+}
+
 TEST_F(HttpClientTest, Cancel_WhileRunning_DeliversNothing) {
     Outcome cancelled, other;
     auto id = client_.get(server_.url("/__test/slow?ms=20000"), record(cancelled));

@@ -87,10 +87,10 @@ protected:
         }
         return true;
     }
-    // Until every request started so far has been answered; a monitor always holds one check.
+    // Until every request started so far has been answered (a monitor's check waiting for its
+    // next round counts as none).
     bool settle() {
-        const std::size_t held = monitorPresent() ? 1 : 0;
-        return pumpUntil([held] { return HttpClient::shared().pending() <= held; });
+        return pumpUntil([] { return HttpClient::shared().pending() == 0; });
     }
     bool connect() {
         return pumpUntil([] { return NetworkController::status(); });
