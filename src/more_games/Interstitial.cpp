@@ -15,6 +15,7 @@
 #include "platform/display/Shape.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/net/LinkOpener.h"
+#include "platform/net/URLRequest.h"
 #include "platform/time/Timer.h"
 
 namespace more_games {
@@ -92,21 +93,26 @@ void Interstitial::buildCard() {
     built_ = true;
 }
 
+std::vector<Z_Image_Ad> Interstitial::readEntries(const platform::XmlDocument& document, bool portrait) {
+    std::vector<Z_Image_Ad> entries;
+    for (const auto& group : document.root().children(portrait ? PORTRAIT_LIST : LANDSCAPE_LIST)) {
+        for (const auto& banner : group.children("banner")) {
+            Z_Image_Ad entry;
+            entry.image = banner.attribute("image");
+            entry.apk = banner.attribute("apk");
+            entry.link = banner.attribute("link");
+            entry.id = static_cast<int>(entries.size());
+            entries.push_back(std::move(entry));
+        }
+    }
+    return entries;
+}
+
 void Interstitial::onDocument(const platform::XmlDocument& document) {
     try {
-        adList.clear();
-        const std::string_view list = portrait ? PORTRAIT_LIST : LANDSCAPE_LIST;
-        for (const auto& group : document.root().children(list)) {
-            for (const auto& banner : group.children("banner")) {
-                Z_Image_Ad entry;
-                entry.image = banner.attribute("image");
-                entry.apk = banner.attribute("apk");
-                entry.link = banner.attribute("link");
-                entry.id = static_cast<int>(adList.size());
-                adList.push_back(std::move(entry));
-            }
-        }
+        adList = readEntries(document, portrait);
     } catch (const std::exception&) {
+        adList.clear();
         platform::Log::write(NOT_VALID);
     }
     loadPicture(0);
@@ -130,7 +136,7 @@ void Interstitial::loadPicture(int k) {
         return;
     }
     std::weak_ptr<const void> life = lifeToken();
-    const std::string address = Z_NetworkController::absolute(adList[static_cast<std::size_t>(k)].image, xml_link);
+    const std::string address = platform::URLRequest::resolve(xml_link, adList[static_cast<std::size_t>(k)].image);
     Z_AdvancedNetworkController::loadImageAtConnection(
         this, address,
         [this, life, k](const std::shared_ptr<platform::Bitmap>& picture, const platform::List&) {
@@ -172,7 +178,7 @@ int Interstitial::findValid(int start) const {
 }
 
 void Interstitial::showR(platform::DisplayObjectContainer* parent) {
-    const double u = platform::Random::next();
+    const double u = platform::Random::next(RANDOM_STREAM);
     show(parent, static_cast<int>(std::floor(0.99 * u * length())));
 }
 

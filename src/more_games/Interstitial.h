@@ -60,6 +60,8 @@ public:
     // The document's lists for a landscape or square area and for a portrait one.
     static constexpr std::string_view LANDSCAPE_LIST = "interstitial";
     static constexpr std::string_view PORTRAIT_LIST = "interstitial_portrait";
+    // The module draws its start index from a random stream of its own.
+    static constexpr std::string_view RANDOM_STREAM = "more_games";
 
     Interstitial();
     ~Interstitial() override;
@@ -78,6 +80,9 @@ public:
     void startTimedSwitch(int after);
     // Cancels the module's waits and timers of this interstitial (the module is going).
     void stopWork();
+
+    // The entries of the document's list for an orientation, in document order.
+    [[nodiscard]] static std::vector<Z_Image_Ad> readEntries(const platform::XmlDocument& document, bool portrait);
 
     void setReference(CrossPromotion* module);
     [[nodiscard]] std::string gameName() const;

@@ -15,6 +15,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Shape.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/net/URLRequest.h"
 
 namespace more_games {
 
@@ -65,13 +66,22 @@ void MoreGames::start(double width, double height) {
     });
 }
 
+std::vector<platform::XmlElement> MoreGames::readBanners(const platform::XmlDocument& document) {
+    std::vector<platform::XmlElement> entries;
+    for (const auto& group : document.root().children(BANNER_LIST))
+        for (const auto& entry : group.children("banner")) entries.push_back(entry);
+    return entries;
+}
+
+std::vector<platform::XmlElement> MoreGames::readGames(const platform::XmlDocument& document) {
+    return document.root().child(GAMES_LIST).children("game");
+}
+
 void MoreGames::onDocument(const platform::XmlDocument& document) {
     std::vector<platform::XmlElement> entries;
     try {
-        const platform::XmlElement root = document.root();
-        for (const auto& group : root.children(BANNER_LIST))
-            for (const auto& entry : group.children("banner")) entries.push_back(entry);
-        games_ = root.child(GAMES_LIST).children("game");
+        entries = readBanners(document);
+        games_ = readGames(document);
     } catch (const std::exception&) {
         platform::Log::write(NOT_VALID);
     }
@@ -109,7 +119,7 @@ void MoreGames::onBannerReady() {
         std::weak_ptr<const void> life = lifeToken();
         const bool started =
             net && net->loadImage(
-                       Z_NetworkController::absolute(game.attribute("image"), xml_link),
+                       platform::URLRequest::resolve(xml_link, game.attribute("image")),
                        [this, life, index, game](const std::shared_ptr<platform::Bitmap>& picture, const platform::List&) {
                            if (life.expired() || stopped_) return;
                            auto pixels = picture ? picture->bitmapData() : nullptr;

@@ -68,6 +68,11 @@ public:
     // Cancels the module's waits and timers of this panel (the module is going).
     void stopWork();
 
+    // The banner entries of every banner_config element, and the game entries of the first
+    // more_games element, in document order.
+    [[nodiscard]] static std::vector<platform::XmlElement> readBanners(const platform::XmlDocument& document);
+    [[nodiscard]] static std::vector<platform::XmlElement> readGames(const platform::XmlDocument& document);
+
     void setReference(CrossPromotion* module);
     [[nodiscard]] std::string gameName() const;
 

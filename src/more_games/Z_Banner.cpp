@@ -8,6 +8,7 @@
 #include "more_games/Z_NetworkController.h"
 #include "platform/core/Log.h"
 #include "platform/net/LinkOpener.h"
+#include "platform/net/URLRequest.h"
 #include "platform/time/Timer.h"
 
 namespace more_games {
@@ -106,7 +107,7 @@ void Z_Banner::loadImage(int index) {
     const std::string base = moregames ? moregames->xml_link : std::string();
     loading_ = true;
     const bool started = net && net->loadImage(
-        Z_NetworkController::absolute(images[k], base),
+        platform::URLRequest::resolve(base, images[k]),
         [keep](const std::shared_ptr<platform::Bitmap>& picture, const platform::List&) {
             keep(picture ? picture->bitmapData() : nullptr);
         },

@@ -226,12 +226,4 @@ bool Z_NetworkController::loadImage(const std::string& url, ImageComplete onComp
     return true;
 }
 
-std::string Z_NetworkController::absolute(const std::string& address, const std::string& base) {
-    if (address.size() < 1 || address[0] != '/' || (address.size() > 1 && address[1] == '/')) return address;
-    const auto scheme = base.find("://");
-    if (scheme == std::string::npos) return address;
-    const auto pathStart = base.find('/', scheme + 3);
-    return base.substr(0, pathStart) + address;
-}
-
 }  // namespace more_games

@@ -79,10 +79,6 @@ public:
     [[nodiscard]] std::size_t loading() const { return loads_.size(); }
     [[nodiscard]] const std::shared_ptr<platform::URLMonitor>& netMonitor() const { return netMonitor_; }
 
-    // An address as the module fetches it: one that starts with a single "/" is taken on the
-    // server of base; any other is kept as given.
-    [[nodiscard]] static std::string absolute(const std::string& address, const std::string& base);
-
 private:
     struct Load;
     void start();
