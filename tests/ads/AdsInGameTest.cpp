@@ -143,6 +143,8 @@ TEST(AdsInGame, EveryServiceFailingOrSilent_NeverLocksTheGame) {
             game.frames(100);
         }
         // Silent services are ready when asked, so their slots do stand behind the loading screen.
-        if (std::string(failure) == "silent") EXPECT_GT(busy, 2);
+        if (std::string(failure) == "silent") {
+            EXPECT_GT(busy, 2);
+        }
     }
 }

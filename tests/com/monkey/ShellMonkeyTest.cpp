@@ -116,7 +116,9 @@ TEST(ShellMonkey, WithAdsFilling_KeepsOneCurrentScreen_AndTheLoadingScreenNeverO
             ASSERT_TRUE(ads.requestRunning()) << "frame " << frame;
             if (loadingSince < 0) loadingSince = game.now();
             const bool adUp = layer.modalView() != nullptr;
-            if (!adUp) ASSERT_LE(game.now() - loadingSince, 2000 + ads.adStartTimeoutTime + 1000) << "frame " << frame;
+            if (!adUp) {
+                ASSERT_LE(game.now() - loadingSince, 2000 + ads.adStartTimeoutTime + 1000) << "frame " << frame;
+            }
         } else {
             loadingSince = -1;
         }
