@@ -45,11 +45,10 @@ const std::vector<Layer> LAYERS = {
     {"ads/", {"platform/"}},
     {"more_games/",
      {"platform/", "trelk/will/Structure.h", "trelk/will/Core.h", "trelk/will/Overlay.h", "trelk/force/Timekeeper.h"}},
-    // The game: shared state, utilities, sounds, screens, effects; the modules as the screens
-    // use them, and of the shell the transition clip and the hub.
-    {"com/",
-     {"platform/", "trelk/", "gift_system/", "ads/", "more_games/", "tranzitionAnim.h", "DocumentClass.h",
-      "codeIgniter.h"}},
+    // The game: shared state, utilities, sounds, screens, effects. Of the shell, the transition
+    // clip and screenServices.h, the one way to the modules, the banner rule and the hub; never
+    // the root class or the hub itself, nor a module directly.
+    {"com/", {"platform/", "trelk/", "tranzitionAnim.h", "screenServices.h"}},
     // The shell builds everything.
     {"", {"platform/", "trelk/", "gift_system/", "vorra_store/", "ads/", "more_games/", "com/"}},
 };
@@ -234,6 +233,10 @@ TEST_F(IncludeLayersOnATree, WrongWayIncludesAndUnknownFoldersAreRefused) {
     write("ads/Helper.h", "#pragma once\n");
     write("more_games/Grid.cpp", "#include \"trelk/wit/Animator.h\"\n#include <platform/display/Sprite.h>\n");
     write("Shell.cpp", "#include \"com/data/Repository.h\"\n#include \"more_games/Grid.cpp\"\n");
+    write("screenServices.h", "#include \"gift_system/Gifts_Manager.h\"\n");
+    write("codeIgniter.h", "#include \"com/data/Repository.h\"\n");
+    write("com/screens/shopScreen.cpp", "#include \"screenServices.h\"\n#include \"codeIgniter.h\"\n"
+                                        "#include \"gift_system/Gifts_Manager.h\"\n");
     write("newfolder/Thing.h", "#pragma once\n");
 
     const auto result = scan(root);
@@ -246,6 +249,9 @@ TEST_F(IncludeLayersOnATree, WrongWayIncludesAndUnknownFoldersAreRefused) {
         "gift_system/Gifts_Manager.h -> com/data/Repository.h", // a module not the game
         "gift_system/Gifts_Manager.h -> ads/adManager.h",       // nor another module
         "more_games/Grid.cpp -> trelk/wit/Animator.h",          // the promotion module: the runtime only
+        "com/data/Repository.h -> gift_system/Gifts_Manager.h",       // the game reaches a module only
+        "com/screens/shopScreen.cpp -> gift_system/Gifts_Manager.h",  // through screenServices.h,
+        "com/screens/shopScreen.cpp -> codeIgniter.h",                // and the hub too
         "newfolder/Thing.h",                                    // no row yet
     };
     EXPECT_EQ(found, expected) << describe(result.violations);

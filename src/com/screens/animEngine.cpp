@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DocumentClass.h"
-#include "ads/adManager.h"
 #include "com/data/Repository.h"
 #include "com/sounds/FxSound.h"
 #include "com/utils/specialSlider.h"
@@ -18,6 +16,7 @@
 #include "platform/library/Library.h"
 #include "platform/time/Timer.h"
 #include "platform/tween/Tween.h"
+#include "screenServices.h"
 
 namespace com::screens {
 
@@ -512,7 +511,7 @@ void animEngine::showTick(const std::shared_ptr<DisplayObjectContainer>& group, 
 
 void animEngine::giveAward() {
     stopLoops();
-    if (auto& ads = DocumentClass::myAds) ads->hideBanner();
+    if (auto& ads = screenServices::myAds()) ads->hideBanner();
     playOnce(CONGRATZ_MP3);
     if (auto menu = std::dynamic_pointer_cast<DisplayObjectContainer>(part(MENU))) {
         if (auto back = asClip(menu->getChildByName(BACK_BTN))) back->gotoAndStop(Value(2));

@@ -2,18 +2,16 @@
 
 #include <algorithm>
 
-#include "DocumentClass.h"
-#include "codeIgniter.h"
 #include "com/data/Repository.h"
 #include "com/utils/menuButtons.h"
 #include "com/utils/specialSlider.h"
-#include "gift_system/Gifts_Manager.h"
 #include "platform/core/Random.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/library/FrameScriptRegistry.h"
 #include "platform/library/Library.h"
 #include "platform/time/Clock.h"
+#include "screenServices.h"
 #include "tranzitionAnim.h"
 #include "trelk/wit/AnimationObject.h"
 #include "trelk/wit/Animator.h"
@@ -142,7 +140,7 @@ void cleanupScreen::setupScreen() {
 }
 
 void cleanupScreen::onMoreGames() {
-    if (!leaving_ && !tornDown_) codeIgniter::showMoreGames();
+    if (!leaving_ && !tornDown_) screenServices::showMoreGames();
 }
 
 // ---- steps ----------------------------------------------------------------------------------
@@ -227,7 +225,7 @@ void cleanupScreen::onCustomDrag() {
 void cleanupScreen::giveAward() {
     // Set first: an award answered at once reports this name.
     Repository::showAwardFor = std::string(AWARD);
-    if (auto& gifts = DocumentClass::myGifts) gifts->showAwardPanel(std::string(AWARD));
+    if (auto& gifts = screenServices::myGifts()) gifts->showAwardPanel(std::string(AWARD));
     pulseBack();
 }
 
@@ -257,19 +255,13 @@ void cleanupScreen::backClicked() {
 
 void cleanupScreen::onClosed(Event&) {
     if (tornDown_) return;
-    auto keep = self();  // the destroy callback drops the hub's reference
     // 2.
-    Repository::showMG = false;
-    auto toVillage = std::move(addVillage_);
-    auto destroy = std::move(destroyParent_);
-    addVillage_ = nullptr;
-    destroyParent_ = nullptr;
-    deconstructAnim();
-    mySlider.reset();
-    myCleanupSlider_.reset();
-    myElementsArray.clear();
-    if (toVillage) toVillage();
-    if (destroy) destroy();
+    screenServices::closed(*this, addVillage_, destroyParent_, screenServices::Order::VillageFirst, [this] {
+        deconstructAnim();
+        mySlider.reset();
+        myCleanupSlider_.reset();
+        myElementsArray.clear();
+    });
 }
 
 void cleanupScreen::deconstructAnim() {

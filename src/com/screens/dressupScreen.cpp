@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DocumentClass.h"
-#include "codeIgniter.h"
 #include "com/data/Repository.h"
 #include "com/particleEffect/StarOn.h"
 #include "com/sounds/FxSound.h"
@@ -12,7 +10,6 @@
 #include "com/utils/CustomSliderVertical.h"
 #include "com/utils/menuButtons.h"
 #include "com/utils/publicMethods.h"
-#include "gift_system/Gifts_Manager.h"
 #include "platform/core/Random.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
@@ -22,6 +19,7 @@
 #include "platform/media/Sound.h"
 #include "platform/scroll/FlickScroller.h"
 #include "platform/tween/Tween.h"
+#include "screenServices.h"
 #include "tranzitionAnim.h"
 #include "trelk/wit/Animator.h"
 
@@ -190,7 +188,7 @@ void dressupScreen::onAddedToStage(Event&) {
 }
 
 void dressupScreen::onMoreGames() {
-    if (!leaving_ && !tornDown_) codeIgniter::showMoreGames();
+    if (!leaving_ && !tornDown_) screenServices::showMoreGames();
 }
 
 // ---- the doll -----------------------------------------------------------------------------
@@ -421,7 +419,7 @@ void dressupScreen::awardCheck() {
     if (bifeNumber != 0) return;
     pulseBack(true);
     const std::string award(makeupMode_ ? STYLING : FABDRESSES);
-    if (auto& gifts = DocumentClass::myGifts) gifts->showAwardPanel(award);
+    if (auto& gifts = screenServices::myGifts()) gifts->showAwardPanel(award);
     Repository::showAwardFor = award;
 }
 
@@ -640,15 +638,8 @@ void dressupScreen::backClicked() {
 
 void dressupScreen::onClosed(Event&) {
     if (tornDown_) return;
-    auto keep = self();  // the destroy callback drops the hub's reference
-    Repository::showMG = false;
-    auto toVillage = std::move(addVillage_);
-    auto destroy = std::move(destroyParent_);
-    addVillage_ = nullptr;
-    destroyParent_ = nullptr;
-    destroyDressup();
-    if (toVillage) toVillage();
-    if (destroy) destroy();
+    screenServices::closed(*this, addVillage_, destroyParent_, screenServices::Order::VillageFirst,
+                           [this] { destroyDressup(); });
 }
 
 void dressupScreen::destroyDressup() {

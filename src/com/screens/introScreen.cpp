@@ -4,18 +4,16 @@
 
 #include <array>
 
-#include "DocumentClass.h"
-#include "codeIgniter.h"
 #include "com/data/Repository.h"
 #include "com/sounds/FxSound.h"
 #include "com/sounds/MusicSound.h"
-#include "more_games/CrossPromotion.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/library/Library.h"
 #include "platform/time/Timer.h"
 #include "platform/time/TimerEvent.h"
 #include "platform/tween/Tween.h"
+#include "screenServices.h"
 
 namespace com::screens {
 
@@ -68,7 +66,7 @@ void introScreen::writeDefaultLooks() {
 void introScreen::onAddedToStage(Event&) {
     if (left_) return;
     Repository::GAME_STATE = INTRO_SCREEN;
-    codeIgniter::fromIntro = true;
+    screenServices::villageFromIntro();
 
     addEventListener(MouseEvent::CLICK, platform::listener(this, &introScreen::onTap));
 
@@ -79,7 +77,7 @@ void introScreen::onAddedToStage(Event&) {
 
     showSoundFrame();
     com::sounds::FxSound::PlaySound(std::string(GAME_SOUND));
-    if (auto& ads = DocumentClass::myAds) ads->hideBanner();
+    if (auto& ads = screenServices::myAds()) ads->hideBanner();
 
     if (!myLoadingHolder) {
         myLoadingHolder = platform::Library::current().createAs<platform::MovieClip>(LOADING_HOLDER);
@@ -92,7 +90,7 @@ void introScreen::onAddedToStage(Event&) {
     myTimer2->start();
 
     addEventListener(Event::ENTER_FRAME, platform::listener(this, &introScreen::onPoll));
-    if (auto& vorra = DocumentClass::myVorra; vorra && vorra->interstitial) {
+    if (auto& vorra = screenServices::myVorra(); vorra && vorra->interstitial) {
         vorra->interstitial->addEventListener(more_games::CrossPromotion::EVENT_CLOSE,
                                               platform::listener(this, &introScreen::onInterstitialClosed));
     }
@@ -103,10 +101,10 @@ bool introScreen::polling() const { return hasEventListener(Event::ENTER_FRAME);
 void introScreen::stopPoll() { removeEventListener(Event::ENTER_FRAME, platform::listener(this, &introScreen::onPoll)); }
 
 void introScreen::onPoll(Event&) {
-    auto& vorra = DocumentClass::myVorra;
+    auto& vorra = screenServices::myVorra();
     if (!vorra || !vorra->interstitial || !vorra->interstitial->isReady()) return;
     vorra->interstitial->showR(Repository::STAGE_REF.get());
-    if (auto& ads = DocumentClass::myAds) ads->hideBanner();
+    if (auto& ads = screenServices::myAds()) ads->hideBanner();
     Repository::showVorraInterstitial = true;
     closeLoading();
     stopPoll();
@@ -122,16 +120,16 @@ void introScreen::closeLoading() {
     if (myLoadingHolder && myLoadingHolder->parent() == this) removeChild(myLoadingHolder);
     myLoadingHolder.reset();
     if (!Repository::showVorraInterstitial) {
-        if (auto& ads = DocumentClass::myAds) ads->showBanner();
+        if (auto& ads = screenServices::myAds()) ads->showBanner();
     }
 }
 
 void introScreen::onInterstitialClosed(Event&) {
     Repository::GAME_STATE = INTRO_SCREEN;
-    codeIgniter::showBanner();
+    screenServices::showBanner();
     if (Repository::giftSystemLoaded) {
         Repository::showAwardFor = CLOCK;
-        if (auto& gifts = DocumentClass::myGifts) gifts->showAwardPanel(std::string(CLOCK_AWARD));
+        if (auto& gifts = screenServices::myGifts()) gifts->showAwardPanel(std::string(CLOCK_AWARD));
     }
 }
 
@@ -141,7 +139,7 @@ void introScreen::onTap(MouseEvent& event) {
     const std::string& name = target->name();
     if (name == PLAY_BTN) onPlay();
     else if (name == SOUND_BTN) toggleSound();
-    else if (name == MORE_GAMES_BTN) codeIgniter::showMoreGames();
+    else if (name == MORE_GAMES_BTN) screenServices::showMoreGames();
 }
 
 void introScreen::onPlay() {
@@ -170,7 +168,7 @@ void introScreen::destroyIntroScreen() {
     platform::Tween::killTweensOfSubtree(*this);
     removeEventListener(Event::ADDED_TO_STAGE, platform::listener(this, &introScreen::onAddedToStage));
     removeEventListener(MouseEvent::CLICK, platform::listener(this, &introScreen::onTap));
-    if (auto& vorra = DocumentClass::myVorra; vorra && vorra->interstitial) {
+    if (auto& vorra = screenServices::myVorra(); vorra && vorra->interstitial) {
         vorra->interstitial->removeEventListener(more_games::CrossPromotion::EVENT_CLOSE,
                                                  platform::listener(this, &introScreen::onInterstitialClosed));
     }

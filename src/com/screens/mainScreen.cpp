@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <array>
 
-#include "DocumentClass.h"
-#include "codeIgniter.h"
 #include "com/data/Repository.h"
 #include "com/screens/AlertPannel.h"
 #include "com/screens/shopScreen.h"
 #include "com/sounds/FxSound.h"
 #include "com/utils/elementsCookie.h"
 #include "com/utils/menuButtons.h"
-#include "gift_system/Gifts_Manager.h"
 #include "platform/core/Log.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/library/Library.h"
 #include "platform/tween/Tween.h"
+#include "screenServices.h"
 #include "tranzitionAnim.h"
 #include "trelk/wit/Animator.h"
 #include "trelk/wit/Easing.h"
@@ -258,12 +256,12 @@ void mainScreen::onMoreGames() {
 // ---- task bar ----
 
 void mainScreen::resetBarData() {
-    const int total = DocumentClass::myCookieElements
-                          ? DocumentClass::myCookieElements->countOf(com::utils::elementsCookie::TOTAL_UNBLOCKED_PRIZES)
+    const int total = screenServices::myCookieElements()
+                          ? screenServices::myCookieElements()->countOf(com::utils::elementsCookie::TOTAL_UNBLOCKED_PRIZES)
                           : 0;
     if (tasksText_) tasksText_->setText(std::to_string(total) + std::string(SEPARATOR) + std::to_string(Repository::totalElements));
     if (bar_) bar_->setScaleX(std::clamp(static_cast<double>(total) / Repository::totalElements, 0.0, 1.0));
-    const auto left = DocumentClass::myGifts ? DocumentClass::myGifts->getTasksNumber() : std::nullopt;
+    const auto left = screenServices::myGifts() ? screenServices::myGifts()->getTasksNumber() : std::nullopt;
     if (!taskBadge_) return;
     if (left) {
         // A failed count hid the badge: a good one brings it back.
@@ -275,12 +273,12 @@ void mainScreen::resetBarData() {
 }
 
 void mainScreen::refreshGiftText() {
-    if (giftText_) giftText_->setText(std::to_string(DocumentClass::myGifts ? DocumentClass::myGifts->getGifts() : 0));
+    if (giftText_) giftText_->setText(std::to_string(screenServices::myGifts() ? screenServices::myGifts()->getGifts() : 0));
 }
 
 void mainScreen::onTaskBarTap() {
     resetBarData();
-    auto gifts = DocumentClass::myGifts;
+    auto gifts = screenServices::myGifts();
     if (!gifts) return;
     const auto left = gifts->getTasksNumber();
     if (left && *left == 0) {
@@ -296,9 +294,9 @@ void mainScreen::onTaskBarTap() {
 
 void mainScreen::onTimeLeftUpdate() {
     if (destroyed_) return;
-    codeIgniter::hideBanner();
+    screenServices::hideBanner();
     waitingForTimeLeft_ = false;
-    auto gifts = DocumentClass::myGifts;
+    auto gifts = screenServices::myGifts();
     if (gifts) gifts->removeEventListener(TIME_LEFT_UPDATE, platform::listener(this, &mainScreen::onTimeLeftUpdate));
     if (alertPannel || !gifts) return;
     std::weak_ptr<platform::Object> weak = weak_from_this();
@@ -310,7 +308,7 @@ void mainScreen::onTimeLeftUpdate() {
 
 void mainScreen::closeAlert() {
     if (!alertPannel) return;
-    codeIgniter::showBanner();
+    screenServices::showBanner();
     // The panel is calling back from inside itself: it stays alive until the next one.
     retiredPannel_ = std::move(alertPannel);
     alertPannel.reset();
@@ -323,7 +321,7 @@ bool mainScreen::infoShown() const { return infoScreen_ && infoScreen_->visible(
 
 void mainScreen::openInfo() {
     if (!infoScreen_) return;
-    codeIgniter::hideBanner();
+    screenServices::hideBanner();
     Repository::GAME_STATE = std::string(INFO_PANNEL);
     FxSound::PlaySound(std::string(BUTTON_SOUND), 1);
     infoScreen_->setVisible(true);
@@ -333,7 +331,7 @@ void mainScreen::openInfo() {
 
 void mainScreen::closeInfo() {
     if (!infoScreen_) return;
-    codeIgniter::showBanner();
+    screenServices::showBanner();
     infoScreen_->setVisible(false);
     infoScreen_->setMouseEnabled(false);
     infoScreen_->setMouseChildren(false);
@@ -398,8 +396,8 @@ void mainScreen::destroyVillage() {
     }
     platform::Tween::killTweensOfSubtree(*this);
     moreGamesBtn->removeEventListener(MouseEvent::CLICK, platform::listener(this, &mainScreen::onMoreGames));
-    if (waitingForTimeLeft_ && DocumentClass::myGifts) {
-        DocumentClass::myGifts->removeEventListener(TIME_LEFT_UPDATE, platform::listener(this, &mainScreen::onTimeLeftUpdate));
+    if (waitingForTimeLeft_ && screenServices::myGifts()) {
+        screenServices::myGifts()->removeEventListener(TIME_LEFT_UPDATE, platform::listener(this, &mainScreen::onTimeLeftUpdate));
     }
     waitingForTimeLeft_ = false;
     if (transition_mc) {

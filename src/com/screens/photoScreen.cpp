@@ -4,9 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "DocumentClass.h"
-#include "ads/adManager.h"
-#include "codeIgniter.h"
 #include "com/data/Repository.h"
 #include "com/screens/dressupScreen.h"
 #include "com/sounds/FxSound.h"
@@ -14,7 +11,6 @@
 #include "com/utils/menuButtons.h"
 #include "com/utils/publicMethods.h"
 #include "com/utils/saveJpg.h"
-#include "gift_system/Gifts_Manager.h"
 #include "platform/display/Multitouch.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -25,6 +21,7 @@
 #include "platform/time/Timer.h"
 #include "platform/time/TimerEvent.h"
 #include "platform/tween/Tween.h"
+#include "screenServices.h"
 #include "tranzitionAnim.h"
 
 namespace com::screens {
@@ -43,7 +40,7 @@ using platform::Value;
 namespace {
 
 void hideAdBanner() {
-    if (auto& ads = DocumentClass::myAds) ads->hideBanner();
+    if (auto& ads = screenServices::myAds()) ads->hideBanner();
 }
 
 void playOnce(std::string_view sound) { com::sounds::FxSound::PlaySound(std::string(sound), 1); }
@@ -165,7 +162,7 @@ void photoScreen::onAddedToStage(Event&) {
         Repository::blockBanner = true;
     } else {
         if (tutorialScreen_) tutorialScreen_->setVisible(false);
-        codeIgniter::showBanner();
+        screenServices::showBanner();
     }
     // The cover on top, so the hub's "open" is seen.
     addChild(tranzition_mc);
@@ -199,7 +196,7 @@ void photoScreen::buildDolls() {
 }
 
 void photoScreen::onMoreGames() {
-    if (!busy()) codeIgniter::showMoreGames();
+    if (!busy()) screenServices::showMoreGames();
 }
 
 // ---- dolls --------------------------------------------------------------------------------
@@ -361,7 +358,7 @@ void photoScreen::onRemoveAllNo(MouseEvent&) { answerRemoveAll(false); }
 void photoScreen::answerRemoveAll(bool yes) {
     if (!confirmPannel_) return;
     backFunction = nullptr;
-    codeIgniter::showBanner();
+    screenServices::showBanner();
     confirmPannel_->setVisible(false);
     if (auto y = confirmPannel_->getChildByName(YES_BTN))
         y->removeEventListener(MouseEvent::CLICK, platform::listener(this, &photoScreen::onRemoveAllYes));
@@ -390,7 +387,7 @@ void photoScreen::onTutorialTap(MouseEvent&) {
         tutorialScreen_->removeEventListener(MouseEvent::CLICK, platform::listener(this, &photoScreen::onTutorialTap));
     }
     Repository::blockBanner = false;
-    codeIgniter::showBanner();
+    screenServices::showBanner();
 }
 
 // ---- the picture --------------------------------------------------------------------------
@@ -448,14 +445,14 @@ void photoScreen::onNoticeTimer(Event&) {
             if (auto me = std::static_pointer_cast<photoScreen>(weak.lock())) me->onNoticeFaded();
         }));
     }
-    codeIgniter::showBanner();
+    screenServices::showBanner();
     if (!savingScreen) onNoticeFaded();
 }
 
 void photoScreen::onNoticeFaded() {
     if (busy()) return;
     Repository::showAwardFor = std::string(AWARD);
-    if (auto& gifts = DocumentClass::myGifts) gifts->showAwardPanel(std::string(AWARD));
+    if (auto& gifts = screenServices::myGifts()) gifts->showAwardPanel(std::string(AWARD));
     dropNotice();
 }
 
@@ -496,7 +493,7 @@ void photoScreen::unhookQuit() {
 
 void photoScreen::onQuitNo(MouseEvent&) {
     if (busy()) return;
-    codeIgniter::showBanner();
+    screenServices::showBanner();
     Repository::GAME_STATE = std::string(PHOTO_SCREEN);
     unhookQuit();
     auto confirm = std::move(myConfirmScreen);
@@ -514,20 +511,15 @@ void photoScreen::onQuitYes(MouseEvent&) {
     Repository::showMG = true;
 }
 
+// The photo studio drops itself before the village comes.
 void photoScreen::onClosed(Event&) {
     if (tornDown_) return;
-    auto keep = self();  // the destroy callback drops the hub's reference
-    Repository::showMG = false;
-    unhookQuit();
-    if (myConfirmScreen && myConfirmScreen->parent()) myConfirmScreen->parent()->removeChild(myConfirmScreen);
-    myConfirmScreen.reset();
-    auto toVillage = std::move(addVillage_);
-    auto destroy = std::move(destroyParent_);
-    addVillage_ = nullptr;
-    destroyParent_ = nullptr;
-    destroyPhoto();
-    if (destroy) destroy();
-    if (toVillage) toVillage();
+    screenServices::closed(*this, addVillage_, destroyParent_, screenServices::Order::DestroyFirst, [this] {
+        unhookQuit();
+        if (myConfirmScreen && myConfirmScreen->parent()) myConfirmScreen->parent()->removeChild(myConfirmScreen);
+        myConfirmScreen.reset();
+        destroyPhoto();
+    });
 }
 
 void photoScreen::destroyPhoto() {

@@ -1,12 +1,12 @@
 #include "com/screens/playerSelectScreen.h"
 
-#include "codeIgniter.h"
 #include "com/data/Repository.h"
 #include "com/sounds/FxSound.h"
 #include "platform/core/Log.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/library/Library.h"
 #include "platform/tween/Tween.h"
+#include "screenServices.h"
 
 namespace com::screens {
 
@@ -65,7 +65,7 @@ void playerSelectScreen::onTap(MouseEvent& event) {
     } else if (name == BACK_BTN) {
         destroyPlayerSelectScreen();
     } else if (name == MORE_GAMES_BTN) {
-        codeIgniter::showMoreGames();
+        screenServices::showMoreGames();
     }
 }
 
@@ -124,13 +124,7 @@ void playerSelectScreen::destroyPlayerSelectScreen() {
 
 void playerSelectScreen::onClosed(Event&) {
     if (gone_) return;
-    Repository::showMG = false;
-    auto keep = shared_from_this();
-    teardown();
-    auto next = addNextScreen;
-    auto drop = destroyParent;
-    if (next) next();
-    if (drop) drop();
+    screenServices::closed(*this, addNextScreen, destroyParent, screenServices::Order::VillageFirst, [this] { teardown(); });
 }
 
 void playerSelectScreen::teardown() {

@@ -1,14 +1,9 @@
 #include "com/screens/shopScreen.h"
 
-#include "DocumentClass.h"
-#include "codeIgniter.h"
 #include "com/data/Repository.h"
 #include "com/screens/AlertPannel.h"
 #include "com/sounds/FxSound.h"
 #include "com/utils/elementsCookie.h"
-#include "gift_system/GiftEvents.h"
-#include "gift_system/GiftPosition.h"
-#include "gift_system/Gifts_Manager.h"
 #include "platform/core/Random.h"
 #include "platform/device/AnalyticsClient.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -16,6 +11,7 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/library/Library.h"
 #include "platform/time/Timer.h"
+#include "screenServices.h"
 
 namespace com::screens {
 
@@ -46,11 +42,11 @@ std::shared_ptr<platform::DisplayObject> shopScreen::gotoVillage() const {
 
 const std::vector<std::string>& shopScreen::elements() {
     static const std::vector<std::string> none;
-    return DocumentClass::myCookieElements ? DocumentClass::myCookieElements->myElements : none;
+    return screenServices::myCookieElements() ? screenServices::myCookieElements()->myElements : none;
 }
 
 std::string shopScreen::nextItemSymbol(const std::string& key) {
-    const int count = DocumentClass::myCookieElements ? DocumentClass::myCookieElements->countOf(key) : 0;
+    const int count = screenServices::myCookieElements() ? screenServices::myCookieElements()->countOf(key) : 0;
     return key + std::to_string(count + 1);
 }
 
@@ -70,14 +66,14 @@ void shopScreen::onAddedToStage(Event&) {
     if (onStage_) return;
     onStage_ = true;
     Repository::shopActive = true;
-    codeIgniter::hideBanner();
+    screenServices::hideBanner();
     closeTasksAlert();
 
     if (categoriesLeft() == 0) {
         showComplete();
         return;
     }
-    auto gifts = DocumentClass::myGifts;
+    auto gifts = screenServices::myGifts();
     if (gifts) {
         gifts->addEventListener(GiftEvents::SHOW_REWARD, platform::listener(this, &shopScreen::onShowReward));
         // An award credited while the panel is up (a task finished under it) shows at once.
@@ -108,7 +104,7 @@ void shopScreen::showComplete() {
 
 void shopScreen::onAwardCredited(Event&) {
     if (!onStage_ || categoriesLeft() == 0) return;
-    setGiftText(std::to_string(DocumentClass::myGifts ? DocumentClass::myGifts->getGifts() : 0));
+    setGiftText(std::to_string(screenServices::myGifts() ? screenServices::myGifts()->getGifts() : 0));
 }
 
 void shopScreen::setGiftText(const std::string& text) {
@@ -129,7 +125,7 @@ void shopScreen::onSpend(Event&) {
     FxSound::PlaySound(std::string(BUTTON_SOUND), 1);
     draw();
     if (myElement.empty()) return;
-    auto gifts = DocumentClass::myGifts;
+    auto gifts = screenServices::myGifts();
     if (!gifts) return;
     if (gifts->getGifts() > 0) {
         gifts->showChooseRewardPanel(platform::Library::current().create(nextItemSymbol(myElement)),
@@ -167,7 +163,7 @@ void shopScreen::draw() {
 // ---- the reward ----
 
 void shopScreen::onShowReward(Event&) {
-    auto cookie = DocumentClass::myCookieElements;
+    auto cookie = screenServices::myCookieElements();
     if (!onStage_ || myElement.empty() || !cookie) return;
     FxSound::PlaySound(std::string(CHOSE_REWARD_SOUND), 1);
     FxSound::PlaySound(std::string(CONGRATZ_SOUND), 1);
@@ -176,7 +172,7 @@ void shopScreen::onShowReward(Event&) {
     const int total = cookie->countOf(com::utils::elementsCookie::TOTAL_UNBLOCKED_PRIZES) + 1;
     cookie->saveData(com::utils::elementsCookie::TOTAL_UNBLOCKED_PRIZES, total);
 
-    const int gifts = DocumentClass::myGifts ? DocumentClass::myGifts->getGifts() : 0;
+    const int gifts = screenServices::myGifts() ? screenServices::myGifts()->getGifts() : 0;
     setGiftText(std::to_string(gifts));
     Repository::lastGifts = gifts;
 
@@ -225,7 +221,7 @@ void shopScreen::closeTasksAlert() {
 
 void shopScreen::onTimeLeftUpdate(Event&) {
     stopWaitingForTime();
-    auto gifts = DocumentClass::myGifts;
+    auto gifts = screenServices::myGifts();
     if (!onStage_ || myAlertScreen || !gifts) return;
     std::weak_ptr<platform::Object> weak = weak_from_this();
     myAlertScreen = platform::make<AlertPannel>(gifts->HOURS_LEFT, gifts->MINUTES_LEFT, gifts->SECOUNDS_LEFT, [weak] {
@@ -237,7 +233,7 @@ void shopScreen::onTimeLeftUpdate(Event&) {
 void shopScreen::stopWaitingForTime() {
     if (!waitingForTime_) return;
     waitingForTime_ = false;
-    if (auto gifts = DocumentClass::myGifts) {
+    if (auto gifts = screenServices::myGifts()) {
         gifts->removeEventListener(GiftEvents::TIME_LEFT_UPDATE, platform::listener(this, &shopScreen::onTimeLeftUpdate));
     }
 }
@@ -264,11 +260,11 @@ void shopScreen::onRemovedFromStage(Event&) {
     cancelTimer();
     closeTasksAlert();
     Repository::shopActive = false;
-    codeIgniter::showBanner();
+    screenServices::showBanner();
     if (dailyBtn_) dailyBtn_->removeEventListener(MouseEvent::CLICK, platform::listener(this, &shopScreen::onSpend));
-    if (listeningReward_ && DocumentClass::myGifts) {
-        DocumentClass::myGifts->removeEventListener(GiftEvents::SHOW_REWARD, platform::listener(this, &shopScreen::onShowReward));
-        DocumentClass::myGifts->removeEventListener(GiftEvents::SHOW_AWARD, platform::listener(this, &shopScreen::onAwardCredited));
+    if (listeningReward_ && screenServices::myGifts()) {
+        screenServices::myGifts()->removeEventListener(GiftEvents::SHOW_REWARD, platform::listener(this, &shopScreen::onShowReward));
+        screenServices::myGifts()->removeEventListener(GiftEvents::SHOW_AWARD, platform::listener(this, &shopScreen::onAwardCredited));
     }
     listeningReward_ = false;
     stopWaitingForTime();

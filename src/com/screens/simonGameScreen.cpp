@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "DocumentClass.h"
-#include "ads/adManager.h"
-#include "codeIgniter.h"
 #include "com/data/Repository.h"
 #include "com/sounds/FxSound.h"
 #include "com/utils/menuButtons.h"
-#include "gift_system/Gifts_Manager.h"
 #include "platform/core/Random.h"
 #include "platform/core/StaticReset.h"
 #include "platform/display/TextField.h"
@@ -16,6 +12,7 @@
 #include "platform/library/Library.h"
 #include "platform/time/Timer.h"
 #include "platform/tween/Tween.h"
+#include "screenServices.h"
 #include "tranzitionAnim.h"
 
 namespace {
@@ -34,11 +31,11 @@ using platform::TweenOptions;
 namespace {
 
 void hideAdBanner() {
-    if (auto& ads = DocumentClass::myAds) ads->hideBanner();
+    if (auto& ads = screenServices::myAds()) ads->hideBanner();
 }
 
 void showAdBanner() {
-    if (auto& ads = DocumentClass::myAds) ads->showBanner();
+    if (auto& ads = screenServices::myAds()) ads->showBanner();
 }
 
 }  // namespace
@@ -113,14 +110,14 @@ void simonGameScreen::onAddedToStage(Event&) {
 }
 
 void simonGameScreen::onMoreGames() {
-    if (!leaving_ && !tornDown_) codeIgniter::showMoreGames();
+    if (!leaving_ && !tornDown_) screenServices::showMoreGames();
 }
 
 // ---- a game -------------------------------------------------------------------------------
 
 void simonGameScreen::onStart() {
     if (leaving_ || tornDown_) return;
-    codeIgniter::showBanner();
+    screenServices::showBanner();
     growPanel(startGame_, 0.0);
     if (startBtn_) startBtn_->removeEventListener(MouseEvent::CLICK, platform::listener(this, &simonGameScreen::onStart));
     if (blackMask_) blackMask_->setVisible(false);
@@ -193,7 +190,7 @@ void simonGameScreen::end() {
     if (tornDown_) return;
     if (score_ >= highScoreNumber) {
         Repository::showAwardFor = std::string(MUSICFLOOR);
-        if (auto& gifts = DocumentClass::myGifts) gifts->showAwardPanel(std::string(MUSICFLOOR));
+        if (auto& gifts = screenServices::myGifts()) gifts->showAwardPanel(std::string(MUSICFLOOR));
     }
     hideAdBanner();
     endPannelIsOn = true;
@@ -255,15 +252,8 @@ void simonGameScreen::backClicked() {
 
 void simonGameScreen::onClosed(Event&) {
     if (tornDown_) return;
-    auto keep = self();  // the destroy callback drops the hub's reference
-    Repository::showMG = false;
-    auto toVillage = std::move(addVillage_);
-    auto destroy = std::move(destroyParent_);
-    addVillage_ = nullptr;
-    destroyParent_ = nullptr;
-    destroyGame();
-    if (toVillage) toVillage();
-    if (destroy) destroy();
+    screenServices::closed(*this, addVillage_, destroyParent_, screenServices::Order::VillageFirst,
+                           [this] { destroyGame(); });
 }
 
 void simonGameScreen::cancelTimers() {

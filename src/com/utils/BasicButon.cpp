@@ -8,11 +8,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/library/Library.h"
-
-#if __has_include("DocumentClass.h")
-#include "DocumentClass.h"
-#define ZZ_HAS_DOCUMENT_CLASS 1
-#endif
+#include "screenServices.h"
 
 namespace com::utils {
 
@@ -52,14 +48,7 @@ void BasicButon::onRemovedFromStage(Event&) {
 }
 
 double BasicButon::edgeShift() {
-#ifdef ZZ_HAS_DOCUMENT_CLASS
-    const double wr = DocumentClass::wr;
-#else
-    // The visible width as start-up computes it, until the document class holds it.
-    const auto& stage = com::data::Repository::STAGE_REF;
-    const double ration = com::data::Repository::ration;
-    const double wr = stage && ration > 0 ? stage->fullScreenWidth() / ration : platform::Stage::DESIGN_WIDTH;
-#endif
+    const double wr = screenServices::wr();
     if (!std::isfinite(wr)) return 0.0;
     return std::abs(platform::Stage::DESIGN_WIDTH - wr) / 2.0;
 }

@@ -2,7 +2,6 @@
 
 #include "com/sounds/SoundSwitch.h"
 
-#include "codeIgniter.h"
 #include "com/data/Repository.h"
 #include "com/screens/shopScreen.h"
 #include "com/sounds/FxSound.h"
@@ -17,6 +16,7 @@
 #include "platform/time/Timer.h"
 #include "platform/time/TimerEvent.h"
 #include "platform/tween/Tween.h"
+#include "screenServices.h"
 
 namespace com::utils {
 
@@ -116,7 +116,7 @@ void menuButtons::openMenu() {
         bg->setVisible(true);
         platform::Tween::to(bg, TWEEN_SECONDS, TweenOptions().set("alpha", 1.0));
     }
-    codeIgniter::hideBanner();
+    screenServices::hideBanner();
     Repository::menuActive = true;
 }
 
@@ -134,7 +134,7 @@ void menuButtons::closeMenu() {
         bg->setVisible(false);
     }
     Repository::menuActive = false;
-    codeIgniter::showBanner();
+    screenServices::showBanner();
 }
 
 void menuButtons::showSoundFrame() {
@@ -196,7 +196,7 @@ std::vector<std::string> menuButtons::controlsHiddenFor(std::string_view state) 
 
 void menuButtons::onSaveTap(Event&) {
     com::sounds::FxSound::PlaySound(std::string(SAVE_SOUND), 1);
-    codeIgniter::hideBanner();
+    screenServices::hideBanner();
     const auto names = controlsHiddenFor(Repository::GAME_STATE);
     auto screen = parentShared();
     if (names.empty() || !screen) return;
@@ -257,7 +257,7 @@ void menuButtons::onNoticeTimer(Event&) {
             if (auto menu = self.lock(); menu && menu->savingScreen == n) menu->savingScreen.reset();
         }));
     }
-    codeIgniter::showBanner();
+    screenServices::showBanner();
 }
 
 void menuButtons::dropNotice() {
