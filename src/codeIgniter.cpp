@@ -1,3 +1,17 @@
+// The screen hub, in the order of its sections (search for "// ---- name"):
+//   the banner rule and More Games   showBanner, hideBanner, showMoreGames
+//   start of the hub                 the first doll, the title screen, the hooks
+//   building screens                 the add operations, each screen with its two callbacks
+//   dropping screens                 the destroy operations
+//   village sounds and exit          enterVillageTime, exitVillageTime
+//   store panel                      openStorePanel, closeStorePanel
+//   device keys                      the back key per screen state
+//   the quit confirmation            the title screen's and the village's questions
+//   pause and resume                 deactivate mutes, activate restores
+//   gift system events               the panels' show and close events, awards to analytics
+//   the task jump                    tear down whatever screen exists, build the task's screen
+//   coming-soon popup
+
 #include "codeIgniter.h"
 
 #include "com/sounds/SoundSwitch.h"

@@ -1,3 +1,14 @@
+// The gift module's manager, in the order of its sections (search for "// ---- name"):
+//   A. load                                      init: probe, server time, stores, images
+//   requests and the shared loading screen       one record per request, its delay and cap
+//   B. award                                     showAwardPanel and its reply
+//   C. task panel                                showTaskPanel, the task chosen
+//   D. spending a gift                           choose-reward and reward panels
+//   E. time left                                 the countdown to the next daily reset
+//   the no-connection alert
+//   counters                                     the gift count, spending one, tasks left
+//   layout settings                              the panels' layout knobs
+
 #include "gift_system/Gifts_Manager.h"
 
 #include <cmath>

@@ -1,3 +1,13 @@
+// The dress-up and make-up salon, in the order of its sections (search for "// ---- name"):
+//   fields and construction   the editor's children, the look record, the holders
+//   start                     on the stage: the rows for the mode, the menu, More Games
+//   the doll                  showing and hiding an item with its companion, the look rebuilt
+//   rows and strip            category taps, the item strip from the library, item picks,
+//                             the sparkle, the award check and the back button's pulse
+//   brush colouring           zoom, the swatch, the brush over a drawn category's holder, the
+//                             stored strokes
+//   leaving                   back, the closing hand-off, the teardown
+
 #include "com/screens/dressupScreen.h"
 
 #include <algorithm>

@@ -14,6 +14,7 @@
 namespace platform {
 
 class BitmapData;
+class CompiledDrawing;
 
 enum class GradientType { Linear, Radial };
 enum class CapsStyle { Round, None, Square };
@@ -91,15 +92,16 @@ public:
     // Replays the drawing into a cairo context in local coordinates, at the given alpha.
     void render(cairo_t* cr, double alpha = 1.0) const;
 
-    // The replayable form: paths and paints built once per change of the commands.
-    struct Compiled;
+    // Half the side of the editor's unit gradient square (-819.2..819.2).
+    static constexpr double GRADIENT_HALF = 819.2;
 
 private:
     void push(GraphicsCommand c);
     void changed();
-    [[nodiscard]] const Compiled& compiled() const;
+    // The replayable form, built once per change of the commands.
+    [[nodiscard]] const CompiledDrawing& compiled() const;
     std::vector<GraphicsCommand> commands_;
-    mutable std::shared_ptr<const Compiled> compiled_;  // immutable once built, so copies may share it
+    mutable std::shared_ptr<const CompiledDrawing> compiled_;  // immutable once built, so copies may share it
     mutable bool boundsValid_ = false;
     mutable Rectangle bounds_;
 };

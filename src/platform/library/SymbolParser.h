@@ -7,15 +7,18 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/library/DrawingParser.h"
+#include "platform/library/JsonChecks.h"
 #include "platform/library/SymbolDefinition.h"
 
 namespace platform {
 
-class SymbolParser {
+// The symbol's structure: its kind, elements (instances, texts, images, drawings, nested
+// children), their properties and keyframes, frames, labels and actions. Drawings are read by
+// DrawingParser, the checks shared with it are JsonChecks.
+class SymbolParser : private JsonChecks {
 public:
-    using Json = nlohmann::ordered_json;
+    using Json = JsonChecks::Json;
     using ImageCache = std::map<std::string, BitmapDataPtr, std::less<>>;
 
     // assetsFolder is where image paths start; images are loaded once through the cache.
@@ -23,26 +26,9 @@ public:
 
     [[nodiscard]] SymbolDefinitionPtr parse(const std::string& name, const Json& json);
 
-    // Colours: 0xRRGGBB numbers, "#rgb", "#rrggbb", "#rrggbbaa", "0xRRGGBB", "hsl(h, s, l)",
-    // "hsla(h, s, l, a)", {"hsl": [h, s, l]} (s and l in percent) and a few names.
-    struct Color {
-        std::uint32_t rgb = 0;
-        double alpha = 1.0;
-    };
-    [[nodiscard]] static std::optional<Color> parseColor(const Json& value);
-    [[nodiscard]] static std::uint32_t hslToRgb(double hue, double saturation, double lightness);
-
 private:
-    void error(const std::string& where, const std::string& what);
-    void checkKeys(const Json& obj, const std::string& where, std::initializer_list<const char*> known);
-    std::optional<double> number(const Json& obj, const char* key, const std::string& where);
-    std::optional<bool> boolean(const Json& obj, const char* key, const std::string& where);
-    std::optional<std::string> text(const Json& obj, const char* key, const std::string& where);
     int frameOf(const std::string& key, const std::string& where);
 
-    std::vector<GraphicsCommand> parseDrawing(const Json& ops, const std::string& where);
-    void parseDrawingOp(const Json& op, class Graphics& g, const std::string& where);
-    void parsePath(const Json& path, class Graphics& g, const std::string& where);
     std::optional<ElementDef> parseElement(const Json& json, const std::string& where, bool timeline);
     void parseProps(const Json& obj, ElementProps& props, const std::string& where);
     void parseText(const Json& obj, TextDef& out, const std::string& where);
@@ -50,11 +36,9 @@ private:
     std::optional<FrameAction> parseAction(const Json& json, const std::string& where);
     int lastFrameUsed(const ElementDef& e) const;
 
-    std::string file_;
     std::string assets_;
     ImageCache& images_;
-    std::vector<std::string>& errors_;
-    std::string symbol_;
+    DrawingParser drawing_{*this};
     SymbolDefinition* current_ = nullptr;
 };
 

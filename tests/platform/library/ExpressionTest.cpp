@@ -5,7 +5,7 @@
 
 #include "platform/library/Expression.h"
 #include "platform/library/RecipeExpander.h"
-#include "platform/library/SymbolParser.h"
+#include "platform/library/DrawingParser.h"
 
 using namespace platform;
 
@@ -58,7 +58,7 @@ TEST(Recipes, SubstitutePlaceholdersAndEqualsStringsBecomeNumbers) {
 }
 
 TEST(Colors, ReadEveryWrittenForm) {
-    using Json = SymbolParser::Json;
+    using Json = DrawingParser::Json;
     struct Case {
         Json value;
         std::uint32_t rgb;
@@ -70,10 +70,10 @@ TEST(Colors, ReadEveryWrittenForm) {
                           {Json("hsla(120, 100, 25, 0.5)"), 0x008000, 0.5}, {Json::parse(R"({"hsl": [240, 100, 50]})"), 0x0000FF, 1},
                           {Json("white"), 0xFFFFFF, 1}};
     for (const Case& c : cases) {
-        auto color = SymbolParser::parseColor(c.value);
+        auto color = DrawingParser::parseColor(c.value);
         ASSERT_TRUE(color) << c.value.dump();
         EXPECT_EQ(color->rgb, c.rgb) << c.value.dump();
         EXPECT_NEAR(color->alpha, c.alpha, 1e-9) << c.value.dump();
     }
-    for (const char* bad : {"#ff", "red-ish", "hsl(1,2)", "#gggggg"}) EXPECT_FALSE(SymbolParser::parseColor(Json(bad))) << bad;
+    for (const char* bad : {"#ff", "red-ish", "hsl(1,2)", "#gggggg"}) EXPECT_FALSE(DrawingParser::parseColor(Json(bad))) << bad;
 }
