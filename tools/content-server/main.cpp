@@ -359,13 +359,20 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     std::atomic<bool> signalled{false};
+    std::atomic<bool> finished{false};
     std::thread signals([&] {
         int sig = 0;
         sigwait(&stopSignals, &sig);
         signalled = true;
-        server.stop();
+        // A stop that comes before the listener runs is lost (a signal right after start), so it
+        // is asked for again until the listener has ended.
+        while (!finished) {
+            server.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     });
     const bool ok = server.run();
+    finished = true;
     if (!signalled) {
         // The listener failed on its own: wake the signal thread so it can be joined.
         pthread_kill(signals.native_handle(), SIGTERM);
