@@ -9,13 +9,13 @@ Bitmap::Bitmap(BitmapDataPtr data, bool smoothing) : data_(std::move(data)), smo
 void Bitmap::setBitmapData(BitmapDataPtr d) {
     if (d == data_) return;
     data_ = std::move(d);
-    invalidate();
+    changed(RenderChange::Drawing);
 }
 
 void Bitmap::setSmoothing(bool s) {
     if (s == smoothing_) return;
     smoothing_ = s;
-    invalidate();
+    changed(RenderChange::Drawing);
 }
 
 Rectangle Bitmap::selfBounds() const {

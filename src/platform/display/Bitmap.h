@@ -19,6 +19,9 @@ public:
     [[nodiscard]] Rectangle selfBounds() const override;
     [[nodiscard]] bool hitSelf(Point local, bool shapeFlag) const override;
     void drawSelf(cairo_t* cr) const override;
+    void forEachPicture(const std::function<void(BitmapData&)>& fn) const override {
+        if (data_) fn(*data_);
+    }
 
 private:
     BitmapDataPtr data_;

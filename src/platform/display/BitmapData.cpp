@@ -12,8 +12,6 @@
 
 namespace platform {
 
-void displayInvalidate();  // bumps the display revision (DisplayObject.cpp)
-
 namespace {
 
 int clampDimension(int v) { return std::clamp(v, 1, BitmapData::MAX_DIMENSION); }
@@ -71,7 +69,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
     const int stride = cairo_image_surface_get_stride(surface_);
     reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride)[x] = premultiplied(argb);
     cairo_surface_mark_dirty_rectangle(surface_, x, y, 1, 1);
-    displayInvalidate();
+    pixelsChanged();
 }
 
 void BitmapData::fillRect(const Rectangle& r, std::uint32_t argb) {
@@ -91,7 +89,7 @@ void BitmapData::fillRect(const Rectangle& r, std::uint32_t argb) {
         std::fill(row + x0, row + x1, p);
     }
     cairo_surface_mark_dirty_rectangle(surface_, x0, y0, x1 - x0, y1 - y0);
-    displayInvalidate();
+    pixelsChanged();
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, bool smoothing) {
@@ -101,7 +99,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, bool sm
     Renderer::renderObject(source, cr, matrix);
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
-    displayInvalidate();
+    pixelsChanged();
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
@@ -120,12 +118,27 @@ void BitmapData::dispose() {
     if (!surface_) return;
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
-    displayInvalidate();
+    pixelsChanged();
+}
+
+void BitmapData::addViewer(const std::shared_ptr<DisplayObject>& viewer) {
+    if (!viewer) return;
+    std::erase_if(viewers_, [](const std::weak_ptr<DisplayObject>& w) { return w.expired(); });
+    for (const auto& w : viewers_) {
+        if (!w.owner_before(viewer) && !viewer.owner_before(w)) return;
+    }
+    viewers_.push_back(viewer);
+}
+
+void BitmapData::pixelsChanged() {
+    for (const auto& w : viewers_) {
+        if (auto v = w.lock()) v->changed(RenderChange::Drawing);
+    }
 }
 
 void BitmapData::markDirty() {
     if (surface_) cairo_surface_mark_dirty(surface_);
-    displayInvalidate();
+    pixelsChanged();
 }
 
 std::shared_ptr<BitmapData> BitmapData::decode(const std::vector<std::uint8_t>& bytes, ImageError* error) {

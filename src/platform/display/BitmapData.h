@@ -64,7 +64,13 @@ public:
     // Call after writing the surface's pixels directly.
     void markDirty();
 
+    // An object that draws this picture, told of every change of its pixels (the renderer
+    // registers what it draws; an object may be registered more than once, it is kept once).
+    void addViewer(const std::shared_ptr<DisplayObject>& viewer);
+
 private:
+    void pixelsChanged();
+    std::vector<std::weak_ptr<DisplayObject>> viewers_;
     int width_;
     int height_;
     bool transparent_;

@@ -4,6 +4,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
+#include "platform/render/LayerCache.h"
 
 namespace platform {
 
@@ -24,16 +25,36 @@ DisplayObject::~DisplayObject() {
     if (maskOwner_) maskOwner_->mask_.reset();  // cannot happen while the owner holds us, kept for safety
 }
 
-void DisplayObject::setX(double v) { if (x_ != v) { x_ = v; invalidate(); } }
-void DisplayObject::setY(double v) { if (y_ != v) { y_ = v; invalidate(); } }
-void DisplayObject::setScaleX(double v) { if (scaleX_ != v) { scaleX_ = v; invalidate(); } }
-void DisplayObject::setScaleY(double v) { if (scaleY_ != v) { scaleY_ = v; invalidate(); } }
+void DisplayObject::changed(std::uint8_t what) {
+    ++revision_;
+    render_.changes |= what;
+    markAncestors();
+    // A mask shows only through what it masks (masks that mask each other stop somewhere).
+    thread_local int depth = 0;
+    if (maskOwner_ && depth < 8) {
+        ++depth;
+        maskOwner_->changed(RenderChange::Look);
+        --depth;
+    }
+}
+
+void DisplayObject::markAncestors() {
+    for (DisplayObject* p = parent_; p && !p->render_.childChanged; p = p->parent_) {
+        p->render_.childChanged = true;
+        if (p->maskOwner_) p->maskOwner_->changed(RenderChange::Look);
+    }
+}
+
+void DisplayObject::setX(double v) { if (x_ != v) { x_ = v; changed(RenderChange::Transform); } }
+void DisplayObject::setY(double v) { if (y_ != v) { y_ = v; changed(RenderChange::Transform); } }
+void DisplayObject::setScaleX(double v) { if (scaleX_ != v) { scaleX_ = v; changed(RenderChange::Transform); } }
+void DisplayObject::setScaleY(double v) { if (scaleY_ != v) { scaleY_ = v; changed(RenderChange::Transform); } }
 void DisplayObject::setRotation(double d) {
     double r = normaliseRotation(d);
-    if (rotation_ != r) { rotation_ = r; invalidate(); }
+    if (rotation_ != r) { rotation_ = r; changed(RenderChange::Transform); }
 }
-void DisplayObject::setAlpha(double v) { if (alpha_ != v) { alpha_ = v; invalidate(); } }
-void DisplayObject::setVisible(bool v) { if (visible_ != v) { visible_ = v; invalidate(); } }
+void DisplayObject::setAlpha(double v) { if (alpha_ != v) { alpha_ = v; changed(RenderChange::Look); } }
+void DisplayObject::setVisible(bool v) { if (visible_ != v) { visible_ = v; changed(RenderChange::Look); } }
 
 std::shared_ptr<DisplayObjectContainer> DisplayObject::parentShared() const {
     if (!parent_) return nullptr;
@@ -48,16 +69,26 @@ Stage* DisplayObject::stage() const {
 
 void DisplayObject::setMask(const std::shared_ptr<DisplayObject>& m) {
     if (mask_ == m) return;
-    if (mask_) mask_->maskOwner_ = nullptr;
-    if (m && m->maskOwner_) m->maskOwner_->mask_.reset();  // a mask serves one object at a time
+    // A mask is not drawn where it stands; a released one is drawn again.
+    if (mask_) {
+        mask_->maskOwner_ = nullptr;
+        mask_->changed(RenderChange::Look);
+    }
+    if (m && m->maskOwner_) {
+        m->maskOwner_->mask_.reset();  // a mask serves one object at a time
+        m->maskOwner_->changed(RenderChange::Look);
+    }
     mask_ = m;
-    if (mask_) mask_->maskOwner_ = this;
-    invalidate();
+    if (mask_) {
+        mask_->maskOwner_ = this;
+        mask_->changed(RenderChange::Look);
+    }
+    changed(RenderChange::Look);
 }
 
 void DisplayObject::setScrollRect(std::optional<Rectangle> r) {
     scrollRect_ = r;
-    invalidate();
+    changed(RenderChange::Transform | RenderChange::Look);
 }
 
 Matrix DisplayObject::localMatrix() const {
@@ -73,7 +104,7 @@ void DisplayObject::setLocalMatrix(const Matrix& m) {
     scaleY_ = std::hypot(m.c, m.d);
     if (m.determinant() < 0) scaleY_ = -scaleY_;
     rotation_ = normaliseRotation(std::atan2(m.b, m.a) * 180.0 / M_PI);
-    invalidate();
+    changed(RenderChange::Transform);
 }
 
 Matrix DisplayObject::concatenatedMatrix() const {
@@ -231,6 +262,3 @@ bool DisplayObject::setProperty(std::string_view n, const Value& v) {
 
 }  // namespace platform
 
-namespace platform {
-void displayInvalidate() { DisplayObject::invalidate(); }
-}  // namespace platform

@@ -6,6 +6,7 @@
 // container's bounds and never takes a press.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,9 +16,11 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/render/RenderRecord.h"
 
 namespace platform {
 
+class BitmapData;
 class DisplayObjectContainer;
 class Stage;
 
@@ -103,6 +106,10 @@ public:
 
     // Content of this object alone (not its children), in local coordinates.
     [[nodiscard]] virtual Rectangle selfBounds() const { return {}; }
+    // Everything drawSelf may touch, in local coordinates (ink that passes the bounds included).
+    [[nodiscard]] virtual Rectangle paintBounds() const { return selfBounds(); }
+    // The pictures drawSelf paints from, so their changes reach the objects showing them.
+    virtual void forEachPicture(const std::function<void(BitmapData&)>&) const {}
     // Whether a local point lies on this object's own drawn content (shape) or its content bounds.
     [[nodiscard]] virtual bool hitSelf(Point local, bool shapeFlag) const;
     // Draws this object's own content in local coordinates.
@@ -114,12 +121,17 @@ public:
     [[nodiscard]] std::optional<Value> getProperty(std::string_view name) const override;
     bool setProperty(std::string_view name, const Value& value) override;
 
-    // Every visual change bumps one revision; the renderer redraws only when it moved.
-    static void invalidate() { ++revision_; }
+    // Reports a change of what this object draws (RenderChange bits) to the renderer, which
+    // redraws only the areas of changed objects. Every change also bumps one revision.
+    void changed(std::uint8_t what);
     [[nodiscard]] static std::uint64_t revision() { return revision_; }
+    // The renderer's memory of this object between frames.
+    [[nodiscard]] RenderRecord& renderRecord() const { return render_; }
 
 protected:
     void propagationPath(std::vector<EventDispatcher*>& out) const override;
+    // Marks every ancestor as holding a change below it.
+    void markAncestors();
     // Bounds including children, in this object's own space, clipped by scroll rect and mask.
     [[nodiscard]] virtual Rectangle localBounds() const;
 
@@ -138,6 +150,7 @@ private:
     std::shared_ptr<DisplayObject> mask_;
     DisplayObject* maskOwner_ = nullptr;
     std::optional<Rectangle> scrollRect_;
+    mutable RenderRecord render_;
     static inline std::uint64_t revision_ = 1;
 };
 

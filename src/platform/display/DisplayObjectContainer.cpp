@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/display/Stage.h"
+#include "platform/render/LayerCache.h"
 
 namespace platform {
 
@@ -62,7 +63,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(const DisplayObjectPtr& chil
         children_.erase(children_.begin() + from);
         index = std::clamp(index, 0, numChildren());
         children_.insert(children_.begin() + index, child);
-        invalidate();
+        moved(*child, from);
         return child;
     }
     if (child->parent_) child->parent_->removeChild(child.get());
@@ -74,7 +75,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(const DisplayObjectPtr& chil
 void DisplayObjectContainer::attach(const DisplayObjectPtr& child, int index) {
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
-    invalidate();
+    child->changed(RenderChange::Look);
     Event added{std::string(Event::ADDED), true};
     child->dispatchEvent(added);
     if (child->parent_ == this && stage()) dispatchToSubtree(*child, Event::ADDED_TO_STAGE);
@@ -103,7 +104,7 @@ DisplayObjectPtr DisplayObjectContainer::detachAt(int index) {
     if (now >= 0) {
         children_.erase(children_.begin() + now);
         child->parent_ = nullptr;
-        invalidate();
+        lose(*child, now);
     }
     return child;
 }
@@ -140,7 +141,7 @@ void DisplayObjectContainer::setChildIndex(const DisplayObjectPtr& child, int in
     if (from == index) return;
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, child);
-    invalidate();
+    moved(*child, from);
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObjectPtr& a, const DisplayObjectPtr& b) {
@@ -150,7 +151,27 @@ void DisplayObjectContainer::swapChildren(const DisplayObjectPtr& a, const Displ
 void DisplayObjectContainer::swapChildrenAt(int a, int b) {
     if (a < 0 || b < 0 || a >= numChildren() || b >= numChildren() || a == b) return;
     std::swap(children_[static_cast<std::size_t>(a)], children_[static_cast<std::size_t>(b)]);
-    invalidate();
+    moved(*children_[static_cast<std::size_t>(a)], b);
+    moved(*children_[static_cast<std::size_t>(b)], a);
+}
+
+void DisplayObjectContainer::moved(DisplayObject& child, int from) {
+    // Drawn elsewhere in the order now: as good as gone from its old place and new at the next.
+    RenderRecord& record = child.renderRecord();
+    if (record.placed && !record.area.empty()) renderRecord().lost.push_back({from, record.area});
+    child.changed(RenderChange::Look);  // marks this container and its ancestors too
+}
+
+void DisplayObjectContainer::lose(DisplayObject& child, int index) {
+    RenderRecord& gone = child.renderRecord();
+    RenderRecord& mine = renderRecord();
+    if (gone.placed && !gone.area.empty()) mine.lost.push_back({index, gone.area});
+    // Where it was is redrawn through this container; wherever it goes next is new.
+    gone.placed = false;
+    gone.area = {};
+    gone.layer.reset();
+    mine.childChanged = true;
+    changed(0);
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* other) const {

@@ -58,6 +58,9 @@ protected:
 private:
     void attach(const DisplayObjectPtr& child, int index);
     DisplayObjectPtr detachAt(int index);
+    // Remembers the area of a child that left, or moved in the order, to be redrawn.
+    void lose(DisplayObject& child, int index);
+    void moved(DisplayObject& child, int from);
     std::vector<DisplayObjectPtr> children_;
     bool mouseChildren_ = true;
 };

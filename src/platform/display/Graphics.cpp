@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "platform/display/CompiledDrawing.h"
+#include "platform/display/DisplayObject.h"
 
 namespace platform {
-
-void displayInvalidate();  // bumps the display revision (DisplayObject.cpp)
 
 Matrix Graphics::createGradientBox(double width, double height, double rotation, double tx, double ty) {
     double sx = width / (2 * GRADIENT_HALF), sy = height / (2 * GRADIENT_HALF);
@@ -23,7 +22,13 @@ void Graphics::push(GraphicsCommand c) {
 void Graphics::changed() {
     boundsValid_ = false;
     compiled_.reset();
-    displayInvalidate();
+    if (owner_) owner_->changed(RenderChange::Drawing);
+}
+
+void Graphics::forEachPicture(const std::function<void(BitmapData&)>& fn) const {
+    for (const auto& c : commands_) {
+        if (c.bitmap) fn(*c.bitmap);
+    }
 }
 
 const CompiledDrawing& Graphics::compiled() const {

@@ -3,6 +3,7 @@
 // and replayed (the brush colouring stores its strokes this way).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace platform {
 
 class BitmapData;
 class CompiledDrawing;
+class DisplayObject;
 
 enum class GradientType { Linear, Radial };
 enum class CapsStyle { Round, None, Square };
@@ -56,6 +58,11 @@ struct GraphicsCommand {
 
 class Graphics {
 public:
+    // A drawing that belongs to a display object tells it when it changes.
+    explicit Graphics(DisplayObject* owner = nullptr) : owner_(owner) {}
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
     // The gradient box for a width x height area at (tx, ty), turned by rotation radians.
     [[nodiscard]] static Matrix createGradientBox(double width, double height, double rotation = 0.0, double tx = 0.0,
                                                   double ty = 0.0);
@@ -91,6 +98,8 @@ public:
     [[nodiscard]] bool hitTest(Point local) const;
     // Replays the drawing into a cairo context in local coordinates, at the given alpha.
     void render(cairo_t* cr, double alpha = 1.0) const;
+    // Every picture the drawing fills or strokes with.
+    void forEachPicture(const std::function<void(BitmapData&)>& fn) const;
 
     // Half the side of the editor's unit gradient square (-819.2..819.2).
     static constexpr double GRADIENT_HALF = 819.2;
@@ -100,6 +109,7 @@ private:
     void changed();
     // The replayable form, built once per change of the commands.
     [[nodiscard]] const CompiledDrawing& compiled() const;
+    DisplayObject* owner_ = nullptr;
     std::vector<GraphicsCommand> commands_;
     mutable std::shared_ptr<const CompiledDrawing> compiled_;  // immutable once built, so copies may share it
     mutable bool boundsValid_ = false;

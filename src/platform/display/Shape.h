@@ -15,9 +15,10 @@ public:
     [[nodiscard]] Rectangle selfBounds() const override { return graphics_.bounds(); }
     [[nodiscard]] bool hitSelf(Point local, bool shapeFlag) const override;
     void drawSelf(cairo_t* cr) const override { graphics_.render(cr); }
+    void forEachPicture(const std::function<void(BitmapData&)>& fn) const override { graphics_.forEachPicture(fn); }
 
 private:
-    Graphics graphics_;
+    Graphics graphics_{this};
 };
 
 }  // namespace platform

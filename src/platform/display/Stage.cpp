@@ -19,19 +19,19 @@ int Stage::stageHeight() const { return scaleMode_ == StageScaleMode::NoScale ? 
 void Stage::setDeviceSize(int w, int h) {
     deviceWidth_ = std::max(1, w);
     deviceHeight_ = std::max(1, h);
-    invalidate();
+    changed(RenderChange::Transform);
     Event ev{std::string(Event::RESIZE)};
     dispatchEvent(ev);
 }
 
 void Stage::setScaleMode(StageScaleMode m) {
     scaleMode_ = m;
-    invalidate();
+    changed(RenderChange::Transform);
 }
 
 void Stage::setAlign(StageAlign a) {
     align_ = a;
-    invalidate();
+    changed(RenderChange::Transform);
 }
 
 std::string Stage::scaleModeName(StageScaleMode m) {

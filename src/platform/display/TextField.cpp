@@ -112,30 +112,30 @@ void TextField::setAutoSize(TextFieldAutoSize a) {
 void TextField::setBorder(bool b) {
     if (b == border_) return;
     border_ = b;
-    invalidate();
+    changed(RenderChange::Drawing);
 }
 
 void TextField::setBackground(bool b) {
     if (b == background_) return;
     background_ = b;
-    invalidate();
+    changed(RenderChange::Drawing);
 }
 
 void TextField::setBackgroundColor(std::uint32_t c) {
     backgroundColor_ = c & 0xFFFFFF;
-    invalidate();
+    changed(RenderChange::Drawing);
 }
 
 void TextField::setBorderColor(std::uint32_t c) {
     borderColor_ = c & 0xFFFFFF;
-    invalidate();
+    changed(RenderChange::Drawing);
 }
 
 std::uint32_t TextField::textColor() const { return format_.color.value_or(0); }
 
 void TextField::setTextColor(std::uint32_t c) {
     format_.color = c & 0xFFFFFF;
-    invalidate();
+    changed(RenderChange::Drawing);
 }
 
 void TextField::setFieldSize(double w, double h) {
@@ -202,6 +202,11 @@ void TextField::layout() const {
             if ((*current)[k] != U' ') visibleEnd = x - spacing;  // trailing spaces take no width
         }
         line.width = std::max(0.0, visibleEnd);
+        if (!line.glyphs.empty()) {
+            cairo_text_extents_t e;
+            cairo_scaled_font_glyph_extents(font_->scaledFont(), line.glyphs.data(), static_cast<int>(line.glyphs.size()), &e);
+            line.ink = {e.x_bearing, e.y_bearing, e.width, e.height};
+        }
         textWidth_ = std::max(textWidth_, line.width);
         lines_.push_back(std::move(line));
     };
@@ -265,10 +270,40 @@ void TextField::refresh() {
         layout();
         fieldHeight_ = (text_.empty() ? lineHeight_ : textHeight()) + 2 * GUTTER;
     }
-    invalidate();
+    changed(RenderChange::Drawing);
 }
 
 Rectangle TextField::selfBounds() const { return {autoX_, 0.0, fieldWidth_, fieldHeight_}; }
+
+Point TextField::lineOrigin(std::size_t i, const Rectangle& box) const {
+    const Line& line = lines_[i];
+    const double leading = finiteOr(format_.leading, 0.0);
+    const TextAlign align = format_.align.value_or(TextAlign::Left);
+    const double inner = box.width - 2 * GUTTER;
+    double x = box.x + GUTTER;
+    if (align == TextAlign::Center) x += (inner - line.width) / 2;
+    else if (align == TextAlign::Right) x += inner - line.width;
+    const double y = box.y + GUTTER + ascent_ + static_cast<double>(i) * (lineHeight_ + leading);
+    return {x, y};
+}
+
+bool TextField::clipsText(const Rectangle& box) const {
+    return textWidth_ + 2 * GUTTER > box.width + 0.5 || textHeight() + 2 * GUTTER > box.height + 0.5;
+}
+
+Rectangle TextField::paintBounds() const {
+    layout();
+    const Rectangle box = selfBounds();
+    if (text_.empty() || lines_.empty() || clipsText(box)) return box;
+    Rectangle r = box;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.glyphs.empty() || line.ink.isEmpty()) continue;
+        const Point o = lineOrigin(i, box);
+        r = r.united({o.x + line.ink.x, o.y + line.ink.y, line.ink.width, line.ink.height});
+    }
+    return r;
+}
 
 bool TextField::hitSelf(Point local, bool) const { return selfBounds().contains(local.x, local.y); }
 
@@ -291,9 +326,7 @@ void TextField::drawSelf(cairo_t* cr) const {
         cairo_fill(cr);
     }
     if (!text_.empty() && !lines_.empty()) {
-        const double leading = finiteOr(format_.leading, 0.0);
-        const double textH = textHeight();
-        const bool clip = textWidth_ + 2 * GUTTER > box.width + 0.5 || textH + 2 * GUTTER > box.height + 0.5;
+        const bool clip = clipsText(box);
         if (clip) {
             cairo_save(cr);
             cairo_rectangle(cr, box.x, box.y, box.width, box.height);
@@ -302,18 +335,13 @@ void TextField::drawSelf(cairo_t* cr) const {
         cairo_set_scaled_font(cr, font_->scaledFont());
         rgb(textColor(), r, g, b);
         cairo_set_source_rgba(cr, r, g, b, alpha);
-        const TextAlign align = format_.align.value_or(TextAlign::Left);
-        const double inner = box.width - 2 * GUTTER;
         cairo_matrix_t saved;
         cairo_get_matrix(cr, &saved);
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const Line& line = lines_[i];
             if (line.glyphs.empty()) continue;
-            double x = box.x + GUTTER;
-            if (align == TextAlign::Center) x += (inner - line.width) / 2;
-            else if (align == TextAlign::Right) x += inner - line.width;
-            const double y = box.y + GUTTER + ascent_ + static_cast<double>(i) * (lineHeight_ + leading);
-            cairo_translate(cr, x, y);
+            const Point at = lineOrigin(i, box);
+            cairo_translate(cr, at.x, at.y);
             cairo_show_glyphs(cr, line.glyphs.data(), static_cast<int>(line.glyphs.size()));
             cairo_set_matrix(cr, &saved);
         }
@@ -322,7 +350,11 @@ void TextField::drawSelf(cairo_t* cr) const {
     if (border_) {
         rgb(borderColor_, r, g, b);
         cairo_set_source_rgba(cr, r, g, b, alpha);
+        // Every stroke setting of its own: what was stroked before must not show in the corners.
         cairo_set_line_width(cr, 1.0);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        cairo_set_miter_limit(cr, 10.0);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         cairo_rectangle(cr, box.x + 0.5, box.y + 0.5, std::max(0.0, box.width - 1), std::max(0.0, box.height - 1));
         cairo_stroke(cr);
     }

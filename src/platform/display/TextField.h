@@ -62,6 +62,8 @@ public:
     [[nodiscard]] int numLines() const;
 
     [[nodiscard]] Rectangle selfBounds() const override;
+    // The box and every glyph's ink, which may reach past the box.
+    [[nodiscard]] Rectangle paintBounds() const override;
     [[nodiscard]] bool hitSelf(Point local, bool shapeFlag) const override;
     void drawSelf(cairo_t* cr) const override;
 
@@ -89,7 +91,12 @@ private:
     struct Line {
         std::vector<cairo_glyph_t> glyphs;  // positions from the line's start on its baseline
         double width = 0.0;
+        Rectangle ink;  // from the line's start on its baseline
     };
+    // Where line i starts on its baseline, in the box.
+    [[nodiscard]] Point lineOrigin(std::size_t i, const Rectangle& box) const;
+    // Whether the laid-out text is cut to the box.
+    [[nodiscard]] bool clipsText(const Rectangle& box) const;
     mutable bool layoutValid_ = false;
     mutable std::vector<Line> lines_;
     mutable double lineHeight_ = 0.0;

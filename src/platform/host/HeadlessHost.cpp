@@ -162,6 +162,15 @@ HeadlessHost::Surface HeadlessHost::renderToSurface() {
     return surface;
 }
 
+const DamageList& HeadlessHost::renderFrame() {
+    const Stage& s = runtime_.stage();
+    if (!frame_ || cairo_image_surface_get_width(frame_.get()) != s.fullScreenWidth() ||
+        cairo_image_surface_get_height(frame_.get()) != s.fullScreenHeight()) {
+        frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.fullScreenWidth(), s.fullScreenHeight()));
+    }
+    return runtime_.renderer().renderFrame(runtime_.stage(), frame_.get(), 0x000000);
+}
+
 bool HeadlessHost::screenshot(const std::string& path) {
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();

@@ -61,8 +61,13 @@ public:
     // Where tapName would tap, or false.
     [[nodiscard]] bool centreOf(std::string_view path, Point& centre) const;
 
-    // The stage at the device size over black.
+    // The stage at the device size over black, drawn whole.
     [[nodiscard]] Surface renderToSurface();
+    // Brings the host's own picture up to date as a window's would be (redrawing only what
+    // changed since the last call) and answers the redrawn areas.
+    const DamageList& renderFrame();
+    // That picture (null before the first renderFrame).
+    [[nodiscard]] cairo_surface_t* frame() const { return frame_.get(); }
     // Writes it as a PNG (parent folders made); false when it cannot be written.
     [[nodiscard]] bool screenshot(const std::string& path);
 
@@ -75,6 +80,7 @@ private:
     double rate_ = 30.0;
     std::uint64_t baseIndex_ = 0;
     std::int64_t baseTime_ = 0;
+    Surface frame_;
 };
 
 }  // namespace platform

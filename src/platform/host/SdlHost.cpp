@@ -174,9 +174,18 @@ void SdlHost::handle(const SDL_Event& e) {
 }
 
 void SdlHost::present() {
-    runtime_.renderer().renderStage(stage(), surface_, 0x000000);
-    cairo_surface_flush(surface_);
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_), cairo_image_surface_get_stride(surface_));
+    Renderer& renderer = runtime_.renderer();
+    if (dirty_) renderer.invalidateAll();
+    const DamageList& damage = renderer.renderFrame(stage(), surface_, 0x000000);
+    dirty_ = false;
+    if (damage.empty()) return;
+    // Only the redrawn areas travel to the window's texture.
+    const unsigned char* pixels = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    for (const auto& r : damage.rects()) {
+        const SDL_Rect area{r.x0, r.y0, r.width(), r.height()};
+        SDL_UpdateTexture(texture_, &area, pixels + std::size_t(r.y0) * stride + std::size_t(r.x0) * 4, stride);
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

@@ -1,9 +1,11 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/NativeLayer.h"
 #include "platform/display/Stage.h"
 #include "platform/render/DrawState.h"
+#include "platform/render/LayerCache.h"
+#include "platform/render/RenderRecord.h"
+#include "platform/render/TreePainter.h"
 
 namespace platform {
 
@@ -15,176 +17,294 @@ cairo_matrix_t toCairo(const Matrix& m) {
     return cm;
 }
 
-const DisplayObject* topOf(const DisplayObject* o) {
-    while (o->parent()) o = o->parent();
-    return o;
-}
-
-// From an object's space to the root of its tree (the stage's own matrix is the identity).
-Matrix toRoot(const DisplayObject& o) {
-    Matrix m = o.localMatrix();
-    for (const DisplayObject* p = o.parent(); p; p = p->parent()) m = m.then(p->localMatrix());
-    return m;
-}
-
-void drawObject(const DisplayObject& o, cairo_t* cr);
-
-void drawChildren(const DisplayObject& o, cairo_t* cr) {
-    if (!o.isContainer()) return;
-    for (const auto& child : static_cast<const DisplayObjectContainer&>(o).children()) {
-        if (child->maskedObject()) continue;  // a mask only cuts, it is never drawn
-        drawObject(*child, cr);
-    }
-}
-
-// Own drawing and children, in o's space.
-void drawContent(const DisplayObject& o, cairo_t* cr) {
-    o.drawSelf(cr);
-    drawChildren(o, cr);
-}
-
-int visibleChildCount(const DisplayObject& o, int stopAt) {
-    if (!o.isContainer()) return 0;
-    int n = 0;
-    for (const auto& child : static_cast<const DisplayObjectContainer&>(o).children()) {
-        if (child->visible() && child->alpha() > 0.0 && !child->maskedObject() && ++n >= stopAt) break;
-    }
-    return n;
-}
-
-// Applies o's opacity: a leaf (or a container with one thing to draw, which cannot overlap
-// itself) passes it down; anything else is drawn as a group and painted at that opacity.
-void drawWithAlpha(const DisplayObject& o, cairo_t* cr) {
-    DrawState& state = drawState();
-    const double alpha = o.alpha();
-    if (alpha >= 1.0 || state.maskPass) {
-        drawContent(o, cr);
-        return;
-    }
-    bool passDown = !o.isContainer();
-    if (!passDown) {
-        int children = visibleChildCount(o, 2);
-        passDown = children == 0 || (children == 1 && o.selfBounds().isEmpty());
-    }
-    if (passDown) {
-        DrawStateScope scope({state.alpha * alpha, false});
-        drawContent(o, cr);
-        return;
-    }
-    cairo_push_group(cr);
-    {
-        DrawStateScope scope({1.0, false});
-        drawContent(o, cr);
-    }
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, state.alpha * alpha);
-}
-
-// Where the mask stands in the masked object's space: at its place on the display list, or,
-// off the list, beside the masked object.
-Matrix maskToMasked(const DisplayObject& masked, const DisplayObject& mask) {
-    if (topOf(&mask) == topOf(&masked)) return toRoot(mask).then(toRoot(masked).inverted());
-    return mask.localMatrix().then(masked.localMatrix().inverted());
-}
-
-// The mask's drawing where the masked object is, as an alpha pattern.
-cairo_pattern_t* maskPattern(const Matrix& placement, const DisplayObject& mask, cairo_t* cr) {
-    cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
-    cairo_matrix_t m = toCairo(placement);
-    cairo_transform(cr, &m);
-    {
-        DrawStateScope scope({1.0, true});
-        drawContent(mask, cr);
-    }
-    return cairo_pop_group(cr);
-}
-
-// o's content in o's space: scroll clip, mask, opacity.
-void drawClipped(const DisplayObject& o, cairo_t* cr) {
-    const auto& scroll = o.scrollRect();
-    const DisplayObjectPtr mask = drawState().maskPass ? nullptr : o.mask();
-    if (!scroll && !mask) {
-        drawWithAlpha(o, cr);
-        return;
-    }
-    cairo_save(cr);
-    if (scroll) {
-        cairo_rectangle(cr, scroll->x, scroll->y, scroll->width, scroll->height);
-        cairo_clip(cr);
-    }
-    if (mask) {
-        // Nothing shows outside the mask, so the groups need only cover its bounds.
-        const Matrix placement = maskToMasked(o, *mask);
-        const Rectangle area = mask->visible() ? placement.transformRect(mask->getBounds(nullptr)) : Rectangle{};
-        if (area.isEmpty()) {
-            cairo_restore(cr);
-            return;
-        }
-        cairo_rectangle(cr, area.x - 1, area.y - 1, area.width + 2, area.height + 2);
-        cairo_clip(cr);
-        cairo_push_group(cr);
-        drawWithAlpha(o, cr);
-        cairo_pattern_t* content = cairo_pop_group(cr);
-        cairo_pattern_t* cut = maskPattern(placement, *mask, cr);
-        cairo_set_source(cr, content);
-        cairo_mask(cr, cut);
-        cairo_pattern_destroy(cut);
-        cairo_pattern_destroy(content);
-    } else {
-        drawWithAlpha(o, cr);
-    }
-    cairo_restore(cr);
-}
-
-void drawObject(const DisplayObject& o, cairo_t* cr) {
-    if (!o.visible()) return;
-    if (!(o.alpha() > 0.0) && !drawState().maskPass) return;
-    cairo_matrix_t saved;
-    cairo_get_matrix(cr, &saved);
-    cairo_matrix_t m = toCairo(o.localMatrix());
-    cairo_transform(cr, &m);
-    drawClipped(o, cr);
-    cairo_set_matrix(cr, &saved);
-}
-
-}  // namespace
-
-void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background) {
-    lastRevision_ = DisplayObject::revision();
-    if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) return;
-    cairo_t* cr = cairo_create(target);
+void paintBackground(cairo_t* cr, std::uint32_t background) {
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, ((background >> 16) & 0xFF) / 255.0, ((background >> 8) & 0xFF) / 255.0,
                          (background & 0xFF) / 255.0);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+std::shared_ptr<DisplayObject> shared(const DisplayObject* o) {
+    if (!o) return nullptr;
+    auto self = o->weak_from_this().lock();
+    return self ? std::const_pointer_cast<DisplayObject>(std::static_pointer_cast<const DisplayObject>(self)) : nullptr;
+}
+
+bool inside(const DisplayObject* node, const DisplayObject* ancestor) {
+    for (const DisplayObject* p = node; p; p = p->parent()) {
+        if (p == ancestor) return true;
+    }
+    return false;
+}
+
+int indexIn(const DisplayObject& child) {
+    return child.parent() ? child.parent()->getChildIndex(&child) : 0;
+}
+
+// Whether a's painting starts before b's (an ancestor starts before what it holds).
+bool paintsBefore(const DisplayObject* a, const DisplayObject* b) {
+    if (a == b) return false;
+    if (inside(b, a)) return true;
+    if (inside(a, b)) return false;
+    // Below the nearest common ancestor, the earlier branch paints first.
+    std::vector<const DisplayObject*> up;
+    for (const DisplayObject* p = b; p; p = p->parent()) up.push_back(p);
+    const DisplayObject* childA = a;
+    for (const DisplayObject* p = a->parent(); p; childA = p, p = p->parent()) {
+        auto it = std::find(up.begin(), up.end(), p);
+        if (it == up.end()) continue;
+        if (it == up.begin()) return false;
+        const DisplayObject* childB = *(it - 1);
+        return indexIn(*childA) < indexIn(*childB);
+    }
+    return false;  // different trees
+}
+
+// Drawn into a group (or a cache) of its own: a mask, opacity over several children, a layer.
+bool startsGroup(const DisplayObject& o) {
+    return o.mask() || o.renderRecord().layer || (o.alpha() < 1.0 && TreePainter::opacityAsGroup(o));
+}
+
+// The outermost group a change is painted in: where its repainting starts.
+const DisplayObject* anchorOf(const DisplayObject* node) {
+    const DisplayObject* anchor = node;
+    for (const DisplayObject* p = node; p; p = p->parent()) {
+        if (startsGroup(*p)) anchor = p;
+    }
+    return anchor;
+}
+
+// Painted straight onto the target: no ancestor draws through a group.
+bool direct(const DisplayObject& o) {
+    for (const DisplayObject* p = o.parent(); p; p = p->parent()) {
+        if (startsGroup(*p)) return false;
+    }
+    return true;
+}
+
+// Whether anything is painted before the object (else a picture of it holds only the background).
+void clipTo(cairo_t* cr, const DamageList& damage) {
+    for (const auto& r : damage.rects()) cairo_rectangle(cr, r.x0, r.y0, r.width(), r.height());
+    cairo_clip(cr);
+}
+
+bool somethingBefore(const DisplayObject& o) {
+    for (const DisplayObject* n = &o; n->parent(); n = n->parent()) {
+        if (indexIn(*n) != 0 || !n->parent()->paintBounds().isEmpty()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    if (scratch_) cairo_surface_destroy(scratch_);
+}
+
+void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background) {
+    lastRevision_ = DisplayObject::revision();
+    if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) return;
+    cairo_t* cr = cairo_create(target);
+    paintBackground(cr, background);
     cairo_matrix_t m = toCairo(stage.stageToDevice());
     cairo_set_matrix(cr, &m);
-    {
-        DrawStateScope scope({1.0, false});
-        drawObject(stage, cr);
-    }
-    if (const auto& layer = stage.nativeLayer(); layer && layer->numChildren() > 0) {
-        cairo_identity_matrix(cr);
-        DrawStateScope scope({1.0, false});
-        drawObject(*layer, cr);
-    }
+    TreePainter::paintStage(stage, cr, TreePainter::Pass{});
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+}
+
+void Renderer::renderReference(const Stage& stage, cairo_surface_t* target, std::uint32_t background) {
+    if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) return;
+    cairo_t* cr = cairo_create(target);
+    paintBackground(cr, background);
+    cairo_matrix_t m = toCairo(stage.stageToDevice());
+    cairo_set_matrix(cr, &m);
+    TreePainter::Pass pass;
+    pass.layers = TreePainter::Layers::Fresh;
+    TreePainter::paintStage(stage, cr, pass);
     cairo_destroy(cr);
     cairo_surface_flush(target);
 }
 
 bool Renderer::needsRedraw() const { return DisplayObject::revision() != lastRevision_; }
 
+void Renderer::setLayerBudget(std::int64_t bytes) { tracker_.setLayerBudget(bytes); }
+
 void Renderer::renderObject(const DisplayObject& object, cairo_t* cr, const Matrix& matrix) {
     if (!cr) return;
     cairo_save(cr);
     cairo_matrix_t m = toCairo(matrix);
     cairo_transform(cr, &m);
-    {
-        DrawStateScope scope({1.0, false});
-        drawContent(object, cr);
-    }
+    TreePainter::paintContent(object, cr, TreePainter::Pass{});
     cairo_restore(cr);
+}
+
+const DamageList& Renderer::renderFrame(Stage& stage, cairo_surface_t* target, std::uint32_t background) {
+    report_ = {};
+    lastRevision_ = DisplayObject::revision();
+    DamageList& damage = frame_.damage;
+    if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
+        damage.clear();
+        return damage;
+    }
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    const DeviceRect screen{0, 0, w, h};
+    bool all = redrawAll_ || target != target_ || background != background_;
+    if (w != targetWidth_ || h != targetHeight_) {
+        all = true;
+        backdrop_.clear();
+    }
+    if (all) backdrop_.setValid(false);
+    redrawAll_ = false;
+    target_ = target;
+    targetWidth_ = w;
+    targetHeight_ = h;
+    background_ = background;
+
+    tracker_.collect(stage, screen, frame_);
+    chooseBackdrop(stage, all);
+    bool again = false;
+    prepareLayers(screen, again);
+    if (again) {
+        // A layer gave way: its subtree is drawn where it is, in this frame already.
+        DamageTracker::Frame more;
+        tracker_.collect(stage, screen, more);
+        for (const auto& r : more.damage.rects()) damage.add(r);
+        frame_.spots.insert(frame_.spots.end(), more.spots.begin(), more.spots.end());
+        prepareLayers(screen, again);
+    }
+    if (all) damage.addAll(screen);
+    else damage.simplify(screen);
+    report_.cacheBytes = LayerCache::bytesInUse() + backdrop_.bytes();
+    report_.liveLayers = static_cast<int>(tracker_.layers().size());
+    if (damage.empty()) return damage;
+
+    const bool fromBackdrop = !all && backdropHolds();
+    const auto boundary = backdrop_.boundary();
+    bool saved = false;
+    TreePainter::Pass pass;
+    pass.layers = TreePainter::Layers::Cached;
+    cairo_matrix_t toDevice = toCairo(stage.stageToDevice());
+    if (all) {
+        // Everything, straight onto the target.
+        cairo_t* cr = cairo_create(target);
+        paintBackground(cr, background);
+        if (boundary) {
+            pass.mark = boundary.get();
+            pass.atMark = [&] {
+                backdrop_.save(target, damage);
+                saved = true;
+            };
+        }
+        cairo_set_matrix(cr, &toDevice);
+        TreePainter::paintStage(stage, cr, pass);
+        cairo_destroy(cr);
+        cairo_surface_flush(target);
+    } else {
+        // The objects that meet the damage are painted whole into the scratch picture, whose
+        // damaged pixels then hold what a full redraw gives there; only those go to the target.
+        if (!scratch_ || cairo_image_surface_get_width(scratch_) != w || cairo_image_surface_get_height(scratch_) != h) {
+            if (scratch_) cairo_surface_destroy(scratch_);
+            scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        }
+        cairo_t* cr = cairo_create(scratch_);
+        cairo_save(cr);
+        clipTo(cr, damage);
+        if (fromBackdrop) backdrop_.restore(cr);
+        else paintBackground(cr, background);
+        cairo_restore(cr);
+        pass.cull = &damage.rects();
+        if (fromBackdrop) {
+            pass.from = boundary.get();
+        } else if (boundary) {
+            pass.mark = boundary.get();
+            pass.atMark = [&] {
+                backdrop_.save(scratch_, damage);
+                saved = true;
+            };
+        }
+        cairo_set_matrix(cr, &toDevice);
+        TreePainter::paintStage(stage, cr, pass);
+        cairo_destroy(cr);
+        cairo_surface_flush(scratch_);
+        cairo_t* out = cairo_create(target);
+        clipTo(out, damage);
+        cairo_set_operator(out, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(out, scratch_, 0, 0);
+        cairo_paint(out);
+        cairo_destroy(out);
+        cairo_surface_flush(target);
+    }
+    if (boundary && !fromBackdrop) backdrop_.setValid(saved && (backdrop_.valid() || damage.full()));
+
+    report_.pixels = damage.area();
+    report_.rects = static_cast<int>(damage.rects().size());
+    report_.full = damage.full();
+    report_.fromBackdrop = fromBackdrop;
+    return damage;
+}
+
+void Renderer::chooseBackdrop(Stage& stage, bool& repaintAll) {
+    auto boundary = backdrop_.boundary();
+    if (boundary && (boundary->stage() != &stage || !direct(*boundary))) {
+        backdrop_.clear();
+        boundary = nullptr;
+    }
+    if (frame_.spots.empty()) return;
+    const DisplayObject* first = nullptr;
+    for (const auto& spot : frame_.spots) {
+        const DisplayObject* a = anchorOf(spot.node);
+        if (!first || paintsBefore(a, first)) first = a;
+    }
+    // A boundary is worth its picture once the changes have begun at one place for a while.
+    if (candidate_.lock().get() == first) {
+        ++candidateFrames_;
+    } else {
+        candidate_ = shared(first);
+        candidateFrames_ = 1;
+    }
+    if (candidateFrames_ < 3 || first == boundary.get() || first == &stage || !somethingBefore(*first)) return;
+    auto next = shared(first);
+    if (!next) return;
+    backdrop_.choose(next, targetWidth_, targetHeight_);
+    repaintAll = true;
+}
+
+bool Renderer::backdropHolds() const {
+    auto boundary = backdrop_.boundary();
+    if (!boundary || !backdrop_.valid()) return false;
+    const DisplayObject* b = boundary.get();
+    for (const auto& spot : frame_.spots) {
+        const DisplayObject* n = spot.node;
+        if (n == b || inside(n, b)) continue;  // at or in the boundary: painted after the picture
+        if (inside(b, n)) return false;        // an ancestor: what it draws around the boundary changed
+        if (paintsBefore(n, b)) return false;
+    }
+    return true;
+}
+
+void Renderer::prepareLayers(const DeviceRect& screen, bool& again) {
+    again = false;
+    for (const auto& o : tracker_.layers()) {
+        RenderRecord& r = o->renderRecord();
+        LayerCache& cache = *r.layer;
+        const DeviceRect needed = r.area.intersected(screen).moved(-cache.dx(), -cache.dy());
+        if (needed.empty()) continue;
+        if (!cache.cover(needed, tracker_.layerMargin(), tracker_.layerBudget())) {
+            tracker_.dropLayer(*o);
+            again = true;
+            continue;
+        }
+        ++report_.layers;
+        if (!cache.redraw) continue;
+        TreePainter::paintLayer(*o, cache.matrix(), cache.window(), cache.surface());
+        cache.redraw = false;
+        ++report_.layerDraws;
+    }
 }
 
 }  // namespace platform
