@@ -1,11 +1,10 @@
-// Frame cost of a busy 720 x 1280 scene (about 300 shapes, text fields and bitmaps, 30 of
-// them moving) through the display list and renderer, against drawing the same things with
-// cairo directly; and the cost of an idle frame. This file also holds zz-bench's main.
+// Frame cost of a synthetic busy 720 x 1280 scene (about 300 shapes, text fields and bitmaps, 30
+// of them moving) through the display list and renderer, against drawing the same things with
+// cairo directly. The game's own frames and their goals are in frame_bench.cpp.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -283,65 +282,4 @@ void BM_DirectCairoBusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectCairoBusyFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_DisplayListIdleFrame(benchmark::State& state) {
-    ListScene scene;
-    Renderer renderer;
-    Target target;
-    renderer.renderStage(*scene.stage, target.surface, 0xFFFFFF);
-    for (auto _ : state) {
-        EventDispatcher::broadcast(Event::ENTER_FRAME);
-        if (renderer.needsRedraw()) renderer.renderStage(*scene.stage, target.surface, 0xFFFFFF);
-    }
-}
-BENCHMARK(BM_DisplayListIdleFrame)->Unit(benchmark::kMicrosecond);
-
-// Best of a few rounds of frames, in seconds per frame.
-template <class Frame>
-double perFrame(Frame frame, int frames = 60, int rounds = 3) {
-    for (int i = 0; i < 10; ++i) frame();
-    double best = 1e9;
-    for (int r = 0; r < rounds; ++r) {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < frames; ++i) frame();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
-        best = std::min(best, s);
-    }
-    return best;
-}
-
-// Prints the two goal lines; one iteration, since it times its own rounds.
-void BM_RenderGoals(benchmark::State& state) {
-    for (auto _ : state) {
-        ListScene list;
-        DirectScene direct;
-        Renderer renderer;
-        Target a, b;
-        double busy = perFrame([&] {
-            list.update();
-            renderer.renderStage(*list.stage, a.surface, 0xFFFFFF);
-        });
-        double cairoOnly = perFrame([&] {
-            direct.update();
-            direct.draw(b.surface);
-        });
-        renderer.renderStage(*list.stage, a.surface, 0xFFFFFF);
-        double idle = perFrame(
-            [&] {
-                EventDispatcher::broadcast(Event::ENTER_FRAME);
-                if (renderer.needsRedraw()) renderer.renderStage(*list.stage, a.surface, 0xFFFFFF);
-            },
-            2000);
-        state.counters["ratio"] = busy / cairoOnly;
-        state.counters["idle"] = idle / busy;
-        std::printf("busy frame: display list %.3f ms, direct cairo %.3f ms; idle frame %.4f ms\n", busy * 1e3,
-                    cairoOnly * 1e3, idle * 1e3);
-        std::printf("render ratio (display list / direct cairo): %.3f (goal <= 1.25)\n", busy / cairoOnly);
-        std::printf("idle frame / busy frame: %.4f (goal <= 0.05)\n", idle / busy);
-        std::fflush(stdout);
-    }
-}
-BENCHMARK(BM_RenderGoals)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 }  // namespace
-
-BENCHMARK_MAIN();

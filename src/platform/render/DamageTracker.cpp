@@ -77,12 +77,14 @@ void DamageTracker::collect(Stage& stage, const DeviceRect& screen, Frame& out) 
     out.spots.clear();
     screen_ = screen;
     margin_ = std::max(64, std::max(screen.width(), screen.height()) / 4);
+    ++frame_;
     checkMasks();
     restLayers(stage);
     Sink sink{&out, nullptr};
     visit(stage, stage.stageToDevice(), sink);
     // The platform's native views above the stage are in device pixels.
     if (const auto& native = stage.nativeLayer()) visit(*native, Matrix{}, sink);
+    holdStill(out);
 }
 
 std::vector<std::shared_ptr<DisplayObject>> DamageTracker::layers() const {
@@ -110,16 +112,58 @@ void DamageTracker::dropLayers() {
 }
 
 void DamageTracker::restLayers(const Stage& stage) {
+    bool moving = false;
     std::erase_if(layers_, [&](const std::weak_ptr<DisplayObject>& w) {
         auto o = w.lock();
         if (!o || !o->renderRecord().layer) return true;
         LayerCache& cache = *o->renderRecord().layer;
-        if (o->stage() != &stage || ++cache.resting > REST_FRAMES) {
+        if (o->stage() != &stage || (!cache.still && ++cache.resting > REST_FRAMES)) {
             dropLayer(*o);
             return true;
         }
+        moving = moving || !cache.still;
         return false;
     });
+    if (moving) return;
+    // Nothing moves: what was held still is drawn exactly again.
+    std::erase_if(layers_, [&](const std::weak_ptr<DisplayObject>& w) {
+        auto o = w.lock();
+        if (o) dropLayer(*o);
+        return true;
+    });
+}
+
+void DamageTracker::holdStill(Frame& out) {
+    std::vector<std::shared_ptr<DisplayObject>> moving;
+    for (const auto& o : layers()) {
+        if (!o->renderRecord().layer->still) moving.push_back(o);
+    }
+    const std::int64_t budget = layerBudget();
+    for (const auto& layer : moving) {
+        for (const DisplayObject* branch = layer.get(); branch->parent(); branch = branch->parent()) {
+            const auto& siblings = branch->parent()->children();
+            auto it = std::find_if(siblings.begin(), siblings.end(), [&](const DisplayObjectPtr& c) { return c.get() == branch; });
+            if (it == siblings.end()) break;
+            for (++it; it != siblings.end(); ++it) {
+                DisplayObject& c = **it;
+                RenderRecord& r = c.renderRecord();
+                if (c.maskedObject() || r.layer || !r.placed || !r.drawn || frame_ - r.touched < STILL_FRAMES) continue;
+                const DeviceRect onScreen = r.area.intersected(screen_);
+                if (onScreen.empty()) continue;
+                auto self = shared(c);
+                if (!self) continue;
+                auto cache = std::make_unique<LayerCache>(r.content);
+                cache->still = true;
+                cache->contentArea = combine(c, false);
+                if (!cache->cover(onScreen, 0, budget)) return;
+                r.layer = std::move(cache);
+                layers_.push_back(self);
+                // Shown from a picture from now on, which is a change of its pixels.
+                Sink sink{&out, nullptr};
+                sink.add(r.area, c);
+            }
+        }
+    }
 }
 
 void DamageTracker::checkMasks() {
@@ -160,6 +204,7 @@ void DamageTracker::visit(DisplayObject& o, const Matrix& parent, Sink& sink) {
     }
     if (!r.childChanged) return;
     r.childChanged = false;
+    r.touched = frame_;
     if (!r.drawn || !o.isContainer()) {
         forget(o);
         return;
@@ -190,6 +235,7 @@ void DamageTracker::visit(DisplayObject& o, const Matrix& parent, Sink& sink) {
 
 void DamageTracker::refresh(DisplayObject& o, const Matrix& parent, Sink& sink) {
     RenderRecord& r = o.renderRecord();
+    r.touched = frame_;
     r.changes = 0;
     r.childChanged = false;
     r.lost.clear();
@@ -259,11 +305,14 @@ bool DamageTracker::follow(DisplayObject& o, const Matrix& parent, Sink& sink) {
     LayerCache& cache = *r.layer;
     const Matrix m = o.localMatrix().then(parent);
     int dx = 0, dy = 0;
-    if ((r.changes & RenderChange::Drawing) || !o.visible() || !(o.alpha() > 0.0) || !cache.offsetFor(m, dx, dy)) {
+    // Anything that changes is not still; a moving layer keeps its cache through changes inside.
+    if ((r.changes & RenderChange::Drawing) || !o.visible() || !(o.alpha() > 0.0) || !cache.offsetFor(m, dx, dy) ||
+        (cache.still && (r.changes || r.childChanged))) {
         dropLayer(o);
         return false;
     }
     if (dx != cache.dx() || dy != cache.dy()) cache.resting = 0;
+    if (r.changes || r.childChanged) r.touched = frame_;
     // Changes inside are changes of the cached picture, in the layer's space.
     const std::size_t staleBefore = cache.stale.size();
     if (r.childChanged) {
@@ -292,7 +341,7 @@ bool DamageTracker::follow(DisplayObject& o, const Matrix& parent, Sink& sink) {
     for (std::size_t i = staleBefore; i < cache.stale.size(); ++i) {
         sink.add(cache.stale[i].moved(dx, dy).intersected(r.clip), o);
     }
-    if (!cache.stale.empty()) cache.redraw = true;
+    for (const auto& s : cache.stale) cache.invalidate(s);
     cache.stale.clear();
     return true;
 }

@@ -37,6 +37,8 @@ public:
     static constexpr int REST_FRAMES = 4;
     // Frames in a row a subtree must move by a translation before it is cached.
     static constexpr int MOVES_TO_CACHE = 2;
+    // Frames an unchanged subtree painted after a moving layer waits before it is held still.
+    static constexpr int STILL_FRAMES = 3;
 
     // Everything that changed on the stage since the last call; `screen` is the target's pixels.
     void collect(Stage& stage, const DeviceRect& screen, Frame& out);
@@ -67,10 +69,13 @@ private:
     void consider(DisplayObject& o, std::uint8_t what, bool wasDrawn, const Matrix& before);
     void checkMasks();
     void restLayers(const Stage& stage);
+    // Holds still the unchanged subtrees painted after the moving layers.
+    void holdStill(Frame& out);
 
     std::vector<std::weak_ptr<DisplayObject>> layers_;
     std::vector<std::weak_ptr<DisplayObject>> masked_;
     DeviceRect screen_;
+    std::uint32_t frame_ = 0;
     std::int64_t budget_ = -1;  // -1: four screens' worth
     int margin_ = 256;
 };

@@ -1,17 +1,34 @@
 #include "platform/render/LayerCache.h"
 
 #include <cmath>
+#include <set>
 
 namespace platform {
 
 namespace {
+
 std::int64_t g_bytes = 0;
+constexpr std::int64_t TILE_BYTES = std::int64_t(LayerCache::TILE) * LayerCache::TILE * 4;
+
+int cell(int v) { return v >= 0 ? v / LayerCache::TILE : -((-v + LayerCache::TILE - 1) / LayerCache::TILE); }
+
+// The grid cells an area meets.
+template <class F>
+void forEachCell(const DeviceRect& area, F&& fn) {
+    if (area.empty()) return;
+    for (int ty = cell(area.y0); ty <= cell(area.y1 - 1); ++ty) {
+        for (int tx = cell(area.x0); tx <= cell(area.x1 - 1); ++tx) fn(tx, ty);
+    }
 }
+
+}  // namespace
 
 LayerCache::LayerCache(const Matrix& matrix) : matrix_(matrix) {}
 
 LayerCache::~LayerCache() {
-    if (surface_) cairo_surface_destroy(surface_);
+    for (auto& [key, tile] : tiles_) {
+        if (tile.surface) cairo_surface_destroy(tile.surface);
+    }
     g_bytes -= bytes_;
 }
 
@@ -27,22 +44,57 @@ bool LayerCache::offsetFor(const Matrix& m, int& dx, int& dy) const {
 }
 
 bool LayerCache::cover(const DeviceRect& needed, int margin, std::int64_t budget) {
-    if (window_.contains(needed)) return true;
-    DeviceRect next = needed.grown(margin).intersected(contentArea);
-    next = next.united(needed);
-    const std::int64_t nextBytes = next.area() * 4;
-    if (next.empty() || g_bytes - bytes_ + nextBytes > budget) return false;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, next.width(), next.height());
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return false;
+    // Tiles in view are made; tiles near it are kept, so that a pan going back and forth over
+    // a tile's edge does not draw it again and again.
+    std::set<std::pair<int, int>> wanted, kept;
+    forEachCell(needed.intersected(contentArea), [&](int tx, int ty) { wanted.insert({tx, ty}); });
+    forEachCell(needed.grown(margin).intersected(contentArea), [&](int tx, int ty) { kept.insert({tx, ty}); });
+    std::int64_t count = 0;
+    for (const auto& key : kept) count += wanted.count(key) || tiles_.count(key);
+    const std::int64_t next = count * TILE_BYTES;
+    if (g_bytes - bytes_ + next > budget) return false;
+    for (auto it = tiles_.begin(); it != tiles_.end();) {
+        if (kept.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (it->second.surface) cairo_surface_destroy(it->second.surface);
+        it = tiles_.erase(it);
     }
-    if (surface_) cairo_surface_destroy(surface_);
-    surface_ = surface;
-    g_bytes += nextBytes - bytes_;
-    bytes_ = nextBytes;
-    window_ = next;
-    redraw = true;
+    for (const auto& key : wanted) {
+        if (tiles_.count(key)) continue;
+        Tile t;
+        t.rect = {key.first * TILE, key.second * TILE, (key.first + 1) * TILE, (key.second + 1) * TILE};
+        t.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, TILE, TILE);
+        if (cairo_surface_status(t.surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(t.surface);
+            return false;
+        }
+        tiles_.emplace(key, t);
+    }
+    g_bytes += next - bytes_;
+    bytes_ = next;
+    return true;
+}
+
+void LayerCache::invalidate(const DeviceRect& area) {
+    forEachCell(area, [&](int tx, int ty) {
+        auto it = tiles_.find({tx, ty});
+        if (it != tiles_.end()) it->second.stale = true;
+    });
+}
+
+bool LayerCache::opaque(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] >> 24) != 0xFF) return false;
+        }
+    }
     return true;
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 // The cached picture of a subtree that is moving by translation only (a panorama while it pans,
-// a strip while it flicks): its content drawn once at device resolution into a surface and shown
-// at whole-pixel offsets from where it was drawn. The surface holds a window of the content
-// around what is on screen; when the content moves past it, or something inside changes, the
-// window is drawn anew. Every cache counts against one shared byte budget.
+// a strip while it flicks): its content drawn at device resolution and shown at whole-pixel
+// offsets from where it was drawn. The picture is kept in square tiles on a fixed grid of the
+// layer's space, each drawn on its own (cairo's pixels depend on the extents it draws in, so a
+// tile is the same picture whenever it is drawn): as the content moves, tiles coming into view
+// are drawn and tiles far out of it are let go; a change inside draws the tiles it meets again.
+// Fully opaque tiles are copied to the screen rather than blended. Every cache counts against
+// one shared byte budget.
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <cairo.h>
@@ -17,6 +23,15 @@ namespace platform {
 
 class LayerCache {
 public:
+    static constexpr int TILE = 256;
+
+    struct Tile {
+        DeviceRect rect;  // in the layer's space
+        cairo_surface_t* surface = nullptr;
+        bool stale = true;
+        bool opaque = false;
+    };
+
     // `matrix`: the content's matrix to the device when the cache is made (the layer's space).
     explicit LayerCache(const Matrix& matrix);
     ~LayerCache();
@@ -35,29 +50,32 @@ public:
     DeviceRect contentArea;
     // Areas of changes inside, in the layer's space, as the tracker finds them.
     std::vector<DeviceRect> stale;
-    // The window's picture is out of date.
-    bool redraw = true;
     // Frames in a row it was shown without moving.
     int resting = 0;
+    // Held still: a subtree that does not change, painted after a moving layer, shown from its
+    // picture while that layer moves (so that it is not painted again under each frame's pan).
+    bool still = false;
 
-    // The part of the layer's space the surface holds, and the surface (null while empty).
-    [[nodiscard]] const DeviceRect& window() const { return window_; }
-    [[nodiscard]] cairo_surface_t* surface() const { return surface_; }
-    [[nodiscard]] std::int64_t bytes() const { return bytes_; }
-
-    // Makes the window hold `needed` (layer space), growing it by `margin` pixels each way within
-    // the content; a new window is to be drawn. False when the bytes would pass `budget` (the
-    // cache is then left as it was).
+    // Keeps the tiles that meet `needed` (layer space) grown by `margin` pixels, within the
+    // content; new ones are stale, tiles beyond are let go. False when the bytes would pass
+    // `budget` (the cache is then left as it was).
     bool cover(const DeviceRect& needed, int margin, std::int64_t budget);
+    // Marks the tiles meeting an area (layer space) to be drawn again.
+    void invalidate(const DeviceRect& area);
+
+    [[nodiscard]] const std::map<std::pair<int, int>, Tile>& tiles() const { return tiles_; }
+    [[nodiscard]] std::map<std::pair<int, int>, Tile>& tiles() { return tiles_; }
+    [[nodiscard]] std::int64_t bytes() const { return bytes_; }
 
     // Bytes held by every cache together.
     [[nodiscard]] static std::int64_t bytesInUse();
+    // Whether every pixel of a surface is opaque.
+    [[nodiscard]] static bool opaque(cairo_surface_t* surface);
 
 private:
     Matrix matrix_;
     int dx_ = 0, dy_ = 0;
-    DeviceRect window_;
-    cairo_surface_t* surface_ = nullptr;
+    std::map<std::pair<int, int>, Tile> tiles_;
     std::int64_t bytes_ = 0;
 };
 

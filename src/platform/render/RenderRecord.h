@@ -48,6 +48,7 @@ struct RenderRecord {
     std::vector<Lost> lost;  // children removed since the last look
 
     int moving = 0;   // consecutive looks that found it moved by a translation only
+    std::uint32_t touched = 0;  // the last frame it or something in it changed
     std::unique_ptr<LayerCache> layer;
 };
 

@@ -89,6 +89,22 @@ void clipTo(cairo_t* cr, const DamageList& damage) {
     cairo_clip(cr);
 }
 
+// The device pixels a moving layer covers with opaque tiles, copied over whatever is beneath:
+// only for a layer drawn at full opacity with nothing cutting it (a mask's or a scroll
+// rectangle's edge leaves what is beneath showing).
+std::vector<DeviceRect> opaqueCover(const DisplayObject& o) {
+    std::vector<DeviceRect> out;
+    const RenderRecord& r = o.renderRecord();
+    if (!r.layer || o.alpha() < 1.0) return out;
+    for (const DisplayObject* p = &o; p; p = p->parent()) {
+        if (p->mask() || p->scrollRect() || (p != &o && p->alpha() < 1.0)) return out;
+    }
+    for (const auto& [key, tile] : r.layer->tiles()) {
+        if (tile.opaque && !tile.stale) out.push_back(tile.rect.moved(r.layer->dx(), r.layer->dy()).intersected(r.area));
+    }
+    return out;
+}
+
 bool somethingBefore(const DisplayObject& o) {
     for (const DisplayObject* n = &o; n->parent(); n = n->parent()) {
         if (indexIn(*n) != 0 || !n->parent()->paintBounds().isEmpty()) return true;
@@ -185,52 +201,61 @@ const DamageList& Renderer::renderFrame(Stage& stage, cairo_surface_t* target, s
 
     const bool fromBackdrop = !all && backdropHolds();
     const auto boundary = backdrop_.boundary();
-    bool saved = false;
+    // Objects are painted whole: with the whole screen to redraw that is straight onto the
+    // target; otherwise into the scratch picture, whose damaged pixels then hold what a full
+    // redraw gives there, and only those go to the target.
+    const bool direct = all || damage.full();
+    if (!direct && (!scratch_ || cairo_image_surface_get_width(scratch_) != w || cairo_image_surface_get_height(scratch_) != h)) {
+        if (scratch_) cairo_surface_destroy(scratch_);
+        scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    cairo_surface_t* canvas = direct ? target : scratch_;
+    cairo_t* cr = cairo_create(canvas);
+    cairo_save(cr);
+    if (fromBackdrop) {
+        // Where the boundary is a moving layer whose opaque tiles are copied on top, what lies
+        // under them need not be copied in first.
+        cairo_region_t* under = cairo_region_create();
+        for (const auto& r : damage.rects()) {
+            const cairo_rectangle_int_t box{r.x0, r.y0, r.width(), r.height()};
+            cairo_region_union_rectangle(under, &box);
+        }
+        for (const auto& covered : opaqueCover(*boundary)) {
+            const cairo_rectangle_int_t box{covered.x0, covered.y0, covered.width(), covered.height()};
+            cairo_region_subtract_rectangle(under, &box);
+        }
+        for (int i = 0, n = cairo_region_num_rectangles(under); i < n; ++i) {
+            cairo_rectangle_int_t box;
+            cairo_region_get_rectangle(under, i, &box);
+            cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+        }
+        cairo_region_destroy(under);
+        cairo_clip(cr);
+        backdrop_.restore(cr);
+    } else {
+        if (!direct) clipTo(cr, damage);
+        paintBackground(cr, background);
+    }
+    cairo_restore(cr);
     TreePainter::Pass pass;
     pass.layers = TreePainter::Layers::Cached;
+    if (!all) pass.cull = &damage.rects();
+    bool saved = false;
+    if (fromBackdrop) {
+        pass.from = boundary.get();
+    } else if (boundary) {
+        pass.mark = boundary.get();
+        pass.atMark = [&] {
+            backdrop_.save(canvas, damage);
+            saved = true;
+        };
+    }
     cairo_matrix_t toDevice = toCairo(stage.stageToDevice());
-    if (all) {
-        // Everything, straight onto the target.
-        cairo_t* cr = cairo_create(target);
-        paintBackground(cr, background);
-        if (boundary) {
-            pass.mark = boundary.get();
-            pass.atMark = [&] {
-                backdrop_.save(target, damage);
-                saved = true;
-            };
-        }
-        cairo_set_matrix(cr, &toDevice);
-        TreePainter::paintStage(stage, cr, pass);
-        cairo_destroy(cr);
-        cairo_surface_flush(target);
-    } else {
-        // The objects that meet the damage are painted whole into the scratch picture, whose
-        // damaged pixels then hold what a full redraw gives there; only those go to the target.
-        if (!scratch_ || cairo_image_surface_get_width(scratch_) != w || cairo_image_surface_get_height(scratch_) != h) {
-            if (scratch_) cairo_surface_destroy(scratch_);
-            scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        }
-        cairo_t* cr = cairo_create(scratch_);
-        cairo_save(cr);
-        clipTo(cr, damage);
-        if (fromBackdrop) backdrop_.restore(cr);
-        else paintBackground(cr, background);
-        cairo_restore(cr);
-        pass.cull = &damage.rects();
-        if (fromBackdrop) {
-            pass.from = boundary.get();
-        } else if (boundary) {
-            pass.mark = boundary.get();
-            pass.atMark = [&] {
-                backdrop_.save(scratch_, damage);
-                saved = true;
-            };
-        }
-        cairo_set_matrix(cr, &toDevice);
-        TreePainter::paintStage(stage, cr, pass);
-        cairo_destroy(cr);
-        cairo_surface_flush(scratch_);
+    cairo_set_matrix(cr, &toDevice);
+    TreePainter::paintStage(stage, cr, pass);
+    cairo_destroy(cr);
+    cairo_surface_flush(canvas);
+    if (!direct) {
         cairo_t* out = cairo_create(target);
         clipTo(out, damage);
         cairo_set_operator(out, CAIRO_OPERATOR_SOURCE);
@@ -300,10 +325,13 @@ void Renderer::prepareLayers(const DeviceRect& screen, bool& again) {
             continue;
         }
         ++report_.layers;
-        if (!cache.redraw) continue;
-        TreePainter::paintLayer(*o, cache.matrix(), cache.window(), cache.surface());
-        cache.redraw = false;
-        ++report_.layerDraws;
+        for (auto& [key, tile] : cache.tiles()) {
+            if (!tile.stale) continue;
+            TreePainter::paintTile(*o, cache.matrix(), tile.rect, tile.surface);
+            tile.opaque = LayerCache::opaque(tile.surface);
+            tile.stale = false;
+            ++report_.layerDraws;
+        }
     }
 }
 

@@ -10,8 +10,9 @@
 //   painting again what lies under them;
 // - moving layers (see DamageTracker, LayerCache): a subtree that moves by a translation only
 //   is shown from its cached picture, placed at whole device pixels from where it was drawn, so
-//   while it moves it stands within half a pixel of its exact place; a few frames after it
-//   stops it is drawn exactly again.
+//   while it moves it stands within half a pixel of its exact place, and what is painted over it
+//   unchanged is shown from a picture of its own; a few frames after the motion stops all of it
+//   is drawn exactly again.
 // renderStage always draws everything exactly (screenshots, the first frame).
 
 #include <cstdint>

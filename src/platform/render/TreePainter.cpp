@@ -178,37 +178,49 @@ private:
         cairo_paint_with_alpha(cr_, state.alpha * alpha);
     }
 
-    // A moving layer: one picture, at whole pixels from where it was drawn.
+    // A moving layer: its tiles, at whole pixels from where they were drawn.
     void layer(const DisplayObject& o, double alpha) {
         const LayerCache& cache = *o.renderRecord().layer;
         cairo_save(cr_);
-        if (pass_.layers == TreePainter::Layers::Cached) {
-            if (cache.surface()) {
-                cairo_identity_matrix(cr_);
-                const DeviceRect shown = cache.window().moved(cache.dx(), cache.dy());
-                cairo_set_source_surface(cr_, cache.surface(), shown.x0, shown.y0);
-                cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
-                cairo_rectangle(cr_, shown.x0, shown.y0, shown.width(), shown.height());
-                cairo_clip(cr_);
-                if (alpha >= 1.0) cairo_paint(cr_);
-                else cairo_paint_with_alpha(cr_, alpha);
+        cairo_identity_matrix(cr_);
+        const bool fresh = pass_.layers == TreePainter::Layers::Fresh;
+        const DeviceRect& area = o.renderRecord().area;  // what the layer covers on the device
+        for (const auto& [key, tile] : cache.tiles()) {
+            if (!tile.surface) continue;
+            const DeviceRect shown = tile.rect.moved(cache.dx(), cache.dy()).intersected(area);
+            if (shown.empty()) continue;
+            if (pass_.cull && !meets(shown)) continue;
+            cairo_surface_t* picture = tile.surface;
+            bool opaque = tile.opaque;
+            if (fresh) {
+                // The tile drawn anew, as the cache draws it, and shown the same way.
+                picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, LayerCache::TILE, LayerCache::TILE);
+                TreePainter::paintTile(o, cache.matrix(), tile.rect, picture);
+                opaque = LayerCache::opaque(picture);
             }
-        } else if (!cache.window().empty()) {
-            // The whole window drawn anew, as the cache draws it, and shown the same way.
-            const DeviceRect& win = cache.window();
-            cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, win.width(), win.height());
-            TreePainter::paintLayer(o, cache.matrix(), win, fresh);
-            cairo_identity_matrix(cr_);
-            const DeviceRect shown = win.moved(cache.dx(), cache.dy());
-            cairo_set_source_surface(cr_, fresh, shown.x0, shown.y0);
-            cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+            cairo_save(cr_);
             cairo_rectangle(cr_, shown.x0, shown.y0, shown.width(), shown.height());
             cairo_clip(cr_);
-            if (alpha >= 1.0) cairo_paint(cr_);
-            else cairo_paint_with_alpha(cr_, alpha);
-            cairo_surface_destroy(fresh);
+            cairo_set_source_surface(cr_, picture, tile.rect.x0 + cache.dx(), tile.rect.y0 + cache.dy());
+            cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+            if (alpha >= 1.0) {
+                // An opaque tile covers what is under it: a copy gives the same pixels, sooner.
+                if (opaque) cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+                cairo_paint(cr_);
+            } else {
+                cairo_paint_with_alpha(cr_, alpha);
+            }
+            cairo_restore(cr_);
+            if (fresh) cairo_surface_destroy(picture);
         }
         cairo_restore(cr_);
+    }
+
+    [[nodiscard]] bool meets(const DeviceRect& area) const {
+        for (const auto& r : *pass_.cull) {
+            if (r.intersects(area)) return true;
+        }
+        return false;
     }
 
     cairo_t* cr_;
@@ -238,16 +250,19 @@ void TreePainter::paintContent(const DisplayObject& object, cairo_t* cr, const P
     painter.content(object);
 }
 
-void TreePainter::paintLayer(const DisplayObject& object, const Matrix& matrix, const DeviceRect& window,
-                             cairo_surface_t* surface) {
+void TreePainter::paintTile(const DisplayObject& object, const Matrix& matrix, const DeviceRect& tile, cairo_surface_t* surface) {
     cairo_t* cr = cairo_create(surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_translate(cr, -window.x0, -window.y0);
+    cairo_translate(cr, -tile.x0, -tile.y0);
     cairo_matrix_t m = toCairo(matrix);
     cairo_transform(cr, &m);
-    paintContent(object, cr, Pass{});
+    // Only what meets the tile: the records of a layer's subtree are in the layer's space.
+    const std::vector<DeviceRect> only{tile};
+    Pass pass;
+    pass.cull = &only;
+    paintContent(object, cr, pass);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 }

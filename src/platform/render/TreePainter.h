@@ -44,10 +44,9 @@ public:
     static void paintStage(const Stage& stage, cairo_t* cr, const Pass& pass);
     // An object's own drawing and its children, in the context's space (the object's content).
     static void paintContent(const DisplayObject& object, cairo_t* cr, const Pass& pass);
-    // A moving layer's content, drawn at `matrix`, into a cleared surface holding `window` of the
-    // layer's space. Always the whole window: cairo's pixels depend on the extents it draws in.
-    static void paintLayer(const DisplayObject& object, const Matrix& matrix, const DeviceRect& window,
-                           cairo_surface_t* surface);
+    // One tile of a moving layer: the content drawn at `matrix`, the tile's part of the
+    // layer's space into a cleared surface of the tile's size.
+    static void paintTile(const DisplayObject& object, const Matrix& matrix, const DeviceRect& tile, cairo_surface_t* surface);
 
     // Where a mask stands in the space of the content it masks: at its own place on the display
     // list, or, off the list, beside the masked object.

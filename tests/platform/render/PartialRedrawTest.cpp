@@ -105,17 +105,36 @@ TEST(PartialRedraw, ASubtreeMovingByTranslation_IsShownFromItsCacheUntilItRests)
         screen.panorama->setX(-12.3 * f);
         r.renderFrame(*screen.stage, t.s);
         shownFromCache += r.lastFrame().layers;
-        EXPECT_EQ(r.lastFrame().liveLayers, f >= DamageTracker::MOVES_TO_CACHE ? 1 : 0) << "frame " << f;
+        EXPECT_EQ(r.lastFrame().liveLayers > 0, f >= DamageTracker::MOVES_TO_CACHE) << "frame " << f;
     }
     EXPECT_GE(shownFromCache, 8);
     // A change inside draws the cached picture again; the layer stays.
     screen.panorama->getChildAt(2)->setY(420);
     r.renderFrame(*screen.stage, t.s);
-    EXPECT_EQ(r.lastFrame().liveLayers, 1);
-    EXPECT_EQ(r.lastFrame().layerDraws, 1);
+    EXPECT_GE(r.lastFrame().liveLayers, 1);
+    EXPECT_GE(r.lastFrame().layerDraws, 1);
     // Resting: it gives way and is drawn exactly where it is.
     for (int f = 0; f <= DamageTracker::REST_FRAMES; ++f) r.renderFrame(*screen.stage, t.s);
     EXPECT_EQ(r.lastFrame().liveLayers, 0);
+}
+
+TEST(PartialRedraw, WhatIsPaintedOverAPan_IsHeldStillWhileItPans) {
+    Screen screen;
+    Renderer r;
+    Target t;
+    r.renderFrame(*screen.stage, t.s);
+    for (int f = 1; f <= 8; ++f) {
+        screen.panorama->setX(-9.0 * f);
+        r.renderFrame(*screen.stage, t.s);
+    }
+    // The panorama moves, and the button over it is shown from its picture.
+    EXPECT_TRUE(screen.button->renderRecord().layer);
+    EXPECT_EQ(r.lastFrame().liveLayers, 2);
+    // Once it changes it is drawn again as it is.
+    screen.button->setAlpha(0.9);
+    screen.panorama->setX(-100);
+    r.renderFrame(*screen.stage, t.s);
+    EXPECT_FALSE(screen.button->renderRecord().layer);
 }
 
 TEST(PartialRedraw, AScaleOrTurn_EndsTheLayer) {
@@ -128,10 +147,11 @@ TEST(PartialRedraw, AScaleOrTurn_EndsTheLayer) {
             screen.panorama->setX(-20.0 * f);
             r.renderFrame(*screen.stage, t.s);
         }
-        ASSERT_EQ(r.lastFrame().liveLayers, 1);
+        ASSERT_GE(r.lastFrame().liveLayers, 1);
         if (kind == 0) screen.panorama->setScaleX(1.01);
         else screen.panorama->setRotation(2);
         r.renderFrame(*screen.stage, t.s);
+        r.renderFrame(*screen.stage, t.s);  // what was held still for it gives way a frame later
         EXPECT_EQ(r.lastFrame().liveLayers, 0) << kind;
     }
 }

@@ -1,0 +1,55 @@
+// zz-bench's entry: the benchmarks, or (with --startup-probe) one start of the game measured
+// from here to its first drawn title frame, for the start-up figure's fresh processes.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "DocumentClass.h"
+#include "com/data/Repository.h"
+#include "platform/core/Settings.h"
+#include "platform/host/HeadlessHost.h"
+
+namespace {
+
+int startupProbe() {
+    const auto t0 = std::chrono::steady_clock::now();
+    namespace fs = std::filesystem;
+    const fs::path data = fs::temp_directory_path() / ("zz-startup-" + std::to_string(getpid()));
+    platform::Settings::current().set(platform::Settings::OFFLINE, "true");
+    platform::Settings::current().set(platform::Settings::DATA_DIR, data.string());
+    {
+        platform::Options options;
+        options.headless = true;
+        options.quiet = true;
+        options.offline = true;
+        options.dataDir = data.string();
+        platform::HeadlessHost host(options);
+        com::data::Repository::reset();
+        host.stage().addChildAt(platform::make<DocumentClass>(), 0);
+        host.stepFrame();
+        host.renderFrame();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("startup %.3f\n", ms);
+        std::fflush(stdout);
+    }
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--startup-probe") return startupProbe();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
