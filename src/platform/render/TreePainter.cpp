@@ -224,7 +224,7 @@ private:
     }
 
     cairo_t* cr_;
-    const TreePainter::Pass& pass_;
+    const TreePainter::Pass pass_;  // a copy: inner painters are made from temporaries
     bool started_;
     bool marked_;
 };

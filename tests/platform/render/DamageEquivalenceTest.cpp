@@ -506,6 +506,10 @@ INSTANTIATE_TEST_SUITE_P(Devices, DamageEquivalence,
                                            Case{600, 800, 3, 140},     // show all: bars left and right
                                            Case{1280, 720, 4, 140},    // landscape: wide bars
                                            Case{360, 640, 5, 160},     // half scale
-                                           Case{1080, 1920, 6, 60}));  // one and a half
+                                           Case{1080, 1920, 6, 60}),   // one and a half
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_seed" +
+                                    std::to_string(info.param.seed);
+                         });
 
 }  // namespace
