@@ -15,6 +15,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "platform/time/FrameQueue.h"
 
 using gift_system::assetsManagement::AssetManager;
 using gift_system::assetsManagement::ImageList;
@@ -62,7 +63,8 @@ protected:
         writeBytes(folder / "nested.png" / "inner.png", red.encodePng());
     }
 
-    ImageList load(const std::string& folder, int& calls) {
+    // Loads a folder, running frames (the jobs spread over them) until the list comes.
+    ImageList load(const std::string& folder, int& calls, int* frames = nullptr) {
         ImageList got;
         AssetManager loader;
         loader.init(
@@ -71,6 +73,9 @@ protected:
                 got = list;
             },
             folder);
+        int ran = 0;
+        while (platform::FrameQueue::runOne()) ++ran;
+        if (frames) *frames = ran;
         return got;
     }
 
@@ -95,6 +100,29 @@ TEST_F(ImageLoaderTest, KeepsEveryPngAndJpegOfTheFolderKeyedUpToTheFirstDotInLis
     EXPECT_EQ(keys, (std::vector<std::string>{"AwardGift", "Photo", "TaskPanel", "hair"}));
     EXPECT_EQ(images[1].image->bitmapData()->width(), 5);
     EXPECT_EQ(images[2].image->bitmapData()->height(), 3);
+}
+
+TEST_F(ImageLoaderTest, PicturesLoadOneAFrameWhileTheGameRuns_TheListComesWithTheLast) {
+    makeFolder();
+    int calls = 0;
+    ImageList got;
+    AssetManager loader;
+    loader.init(
+        [&](const ImageList& list) {
+            ++calls;
+            got = list;
+        },
+        "AssetsQuelm");
+    // Five picture files (the damaged one among them): five frames, one file each.
+    EXPECT_EQ(platform::FrameQueue::pending(), 5u);
+    for (int frame = 1; frame <= 5; ++frame) {
+        EXPECT_EQ(calls, 0) << frame;
+        ASSERT_TRUE(platform::FrameQueue::runOne());
+        EXPECT_EQ(platform::FrameQueue::pending(), std::size_t(5 - frame));
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got.size(), 4u);
+    EXPECT_FALSE(platform::FrameQueue::runOne());
 }
 
 TEST_F(ImageLoaderTest, DamagedPictureIsLoggedAndSkippedAndTheListStillComesOnce) {
@@ -136,9 +164,10 @@ TEST_F(ImageLoaderTest, PicturesPastTheFolderBudgetAreSkippedWithTheirLogLine) {
 TEST_F(ImageLoaderTest, MissingEmptyOrEscapingFolderGivesAnEmptyListAtOnce) {
     fs::create_directories(dir_ / "Empty");
     for (const std::string folder : {"NoSuchFolder", "Empty", "../..", ""}) {
-        int calls = 0;
-        const auto images = load(folder, calls);
+        int calls = 0, frames = -1;
+        const auto images = load(folder, calls, &frames);
         EXPECT_EQ(calls, 1) << folder;
+        EXPECT_EQ(frames, 0) << folder;  // at once, no frame waited for
         EXPECT_TRUE(images.empty()) << folder;
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gift_system/assetsManagement/AssetManager.h"
+#include "platform/time/FrameQueue.h"
 #include "platform/device/AppFolder.h"
 
 using gift_system::assetsManagement::AssetManager;
@@ -45,6 +46,8 @@ TEST(PanelPictures, TheBuiltApplicationFolderHoldsEveryPanelPictureOnceAndEachDe
             images = list;
         },
         "AssetsQuelm");
+    while (platform::FrameQueue::runOne()) {
+    }
     folder.setRoot(previous);
 
     EXPECT_EQ(calls, 1);
@@ -70,6 +73,8 @@ TEST(PanelPictures, BackgroundsFillTheCanvasAndPanelsFitInsideIt) {
     ImageList images;
     AssetManager loader;
     loader.init([&](const ImageList& list) { images = list; }, "AssetsQuelm");
+    while (platform::FrameQueue::runOne()) {
+    }  // one picture a frame
     folder.setRoot(previous);
     ASSERT_FALSE(images.empty());
     for (const auto& record : images) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gift_system/assetsManagement/AssetManager.h"
+#include "platform/time/FrameQueue.h"
 #include "gift_system/data/CookieData.h"
 #include "gift_system/ui/AnimationScreen.h"
 #include "gift_system/ui/CustomSliderVertical.h"
@@ -281,6 +282,8 @@ TEST_F(TaskPanelTest, WithTheGamesPicturesAndKnobsTheLastItemMeetsTheWindowBotto
     ImageList images;
     AssetManager loader;
     loader.init([&](const ImageList& list) { images = list; }, "AssetsQuelm");
+    while (platform::FrameQueue::runOne()) {
+    }  // one picture a frame
     folder.setRoot(previous);
     ASSERT_FALSE(images.empty()) << "the build draws them into " << app;
     LayoutKnobs::CHANGE_TASK_TitlePoz(22);

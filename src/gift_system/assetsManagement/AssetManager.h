@@ -1,7 +1,9 @@
 #pragma once
 // Loads every PNG and JPEG picture of one application folder, in the folder's listing order,
-// keyed by file name up to the first dot, and hands the list over once. A file that cannot be
-// read or decoded is logged and left out; the list still comes, exactly once.
+// keyed by file name up to the first dot, and hands the list over once. The pictures load one
+// at a time while the game runs, one a frame (each read whole, then decoded), so no frame waits
+// for all of them; with no picture to load the list comes at once. A file that cannot be read
+// or decoded is logged and left out; the list still comes, exactly once.
 
 #include <functional>
 #include <string>
@@ -20,15 +22,10 @@ public:
 
     void init(Complete onComplete, const std::string& folder);
 
-    [[nodiscard]] const ImageList& images() const { return images_; }
-
     // Whether a file name ends in .png, .jpg or .jpeg, in any letter case.
     [[nodiscard]] static bool isImageFile(std::string_view fileName);
     // The file name up to its first dot.
     [[nodiscard]] static std::string keyOf(std::string_view fileName);
-
-private:
-    ImageList images_;
 };
 
 }  // namespace gift_system::assetsManagement

@@ -11,6 +11,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/NativeLayer.h"
 #include "platform/net/HttpClient.h"
+#include "platform/time/FrameQueue.h"
 
 namespace fs = std::filesystem;
 
@@ -85,7 +86,7 @@ void HeadlessHost::stepFrame() {
 bool HeadlessHost::settleNetwork(int limitMs) {
     auto& client = HttpClient::shared();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (client.pending() > 0) {
+    while (client.pending() > 0 || FrameQueue::pending() > 0) {
         while (client.inFlight() > 0) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

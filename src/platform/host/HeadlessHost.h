@@ -34,7 +34,8 @@ public:
     void advance(std::int64_t ms);
     // Delivers every network reply the game waits for, one frame per round of replies: it waits
     // in real time, not on the virtual clock, so the frame a reply lands on does not depend on
-    // the network's speed. False when some did not come within limitMs.
+    // the network's speed. Work spread over frames (FrameQueue) is waited for too, a frame per
+    // job. False when some did not come within limitMs.
     bool settleNetwork(int limitMs = 10000);
     [[nodiscard]] std::int64_t now() const { return now_; }
     // The start time of frame k at the current frame rate.

@@ -21,6 +21,7 @@
 #include "platform/storage/SharedObjectRegistry.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Timer.h"
+#include "platform/time/FrameQueue.h"
 #include "platform/tween/Tween.h"
 
 namespace platform {
@@ -76,6 +77,7 @@ void RuntimeServices::install(Runtime& runtime, bool audible) {
     Timer::resetAll(start);
     DelayedCall::resetAll(start);
     Tween::reset(start);
+    FrameQueue::clear();
 
     runtime.addFrameHook([] {
         const double now = static_cast<double>(Clock::now());
@@ -84,6 +86,7 @@ void RuntimeServices::install(Runtime& runtime, bool audible) {
         DelayedCall::tick(now);
         Tween::update(now);
         SoundMixer::update(now);
+        FrameQueue::runOne();
     });
     // Reminders are due in wall-clock time; once a second is plenty.
     runtime.addFrameHook([last = 0.0]() mutable {
@@ -98,6 +101,7 @@ void RuntimeServices::uninstall(Runtime&) {
     Timer::resetAll(0);
     DelayedCall::resetAll(0);
     Tween::reset(0);
+    FrameQueue::clear();
     SoundMixer::setDevice(nullptr);
     silent().reset();
     HttpClient::shared().setExecutor(nullptr);
