@@ -24,18 +24,32 @@ int startupProbe() {
     platform::Settings::current().set(platform::Settings::OFFLINE, "true");
     platform::Settings::current().set(platform::Settings::DATA_DIR, data.string());
     {
+        auto lap = [last = t0]() mutable {
+            const auto now = std::chrono::steady_clock::now();
+            const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+            last = now;
+            return ms;
+        };
         platform::Options options;
         options.headless = true;
         options.quiet = true;
         options.offline = true;
         options.dataDir = data.string();
         platform::HeadlessHost host(options);
+        const double runtime = lap();
         com::data::Repository::reset();
         host.stage().addChildAt(platform::make<DocumentClass>(), 0);
+        const double document = lap();
         host.stepFrame();
+        const double step = lap();
         host.renderFrame();
+        const double draw = lap();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("startup %.3f\n", ms);
+        lap();
+        auto again = host.renderToSurface();
+        const double second = lap();
+        std::printf("startup %.3f runtime %.1f document %.1f frame %.1f draw %.1f (a second full draw %.1f)\n", ms, runtime,
+                    document, step, draw, second);
         std::fflush(stdout);
     }
     std::error_code ec;

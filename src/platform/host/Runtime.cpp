@@ -39,8 +39,8 @@ Runtime::Runtime(Options options, Clock::Kind clockKind)
     dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
     std::error_code ec;
     if (fs::is_directory(fs::path(assetsDir_) / "library", ec)) {
-        library_ = std::make_shared<Library>();
-        library_->loadFolder(assetsDir_ + "/library");
+        // Read once per process: every run reads the same files (tests start many runs).
+        library_ = Library::shared(assetsDir_ + "/library");
         Library::setCurrent(library_);
     }
     g_current = this;

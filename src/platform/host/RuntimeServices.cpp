@@ -61,9 +61,14 @@ void RuntimeServices::install(Runtime& runtime, bool audible) {
         HttpClient::shared().get(url, HttpClient::Handlers{});
     });
 
-    SoundLibrary::current().clear();
+    // The sounds of one file are made once per process, ahead of their first use.
     const std::string sounds = runtime.assetsDir() + "/sounds.json";
-    if (std::filesystem::exists(sounds)) SoundLibrary::current().loadFile(sounds);
+    if (std::filesystem::exists(sounds)) {
+        SoundLibrary::current().keepOrLoadFile(sounds);
+        SoundLibrary::current().prepareAll();
+    } else {
+        SoundLibrary::current().clear();
+    }
     std::shared_ptr<AudioDevice> device;
     silent().reset();
     if (audible) device = std::shared_ptr<AudioDevice>(SdlAudioDevice::open());

@@ -1,23 +1,32 @@
 #pragma once
-// The symbol library: every symbol of assets/library/*.json, parsed once at load and built
-// into display objects by name. A missing name is a normal answer (null). C++ classes can be
-// bound to symbols, both ways: create(name) builds the bound class, and a class that extends
-// an editor clip builds its own content with buildInto(*this, name) in its constructor.
+// The symbol library: every symbol of assets/library/*.json, read at load, turned into a
+// definition the first time it is asked for, and built into display objects by name. A
+// missing name is a normal answer (null). C++ classes can be bound to symbols, both ways:
+// create(name) builds the bound class, and a class that extends an editor clip builds its own
+// content with buildInto(*this, name) in its constructor.
 //
 // Problems in the files (malformed JSON, unknown keys, wrong types, missing symbols, a symbol
 // that contains itself) are logged with the file and the symbol and kept in errors(); what
-// can still be loaded is.
+// can still be loaded is. Problems of a file as a whole show at load, those of one symbol when
+// it is first used, and errors() looks at every symbol not yet used.
 
 #include <cstddef>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/display/DisplayObject.h"
 #include "platform/library/SymbolDefinition.h"
+#include "platform/library/SymbolParser.h"
 
 namespace platform {
 
@@ -79,19 +88,58 @@ public:
         return bound;
     }
 
-    // Every problem met while loading, oldest first.
-    [[nodiscard]] const std::vector<std::string>& errors() const { return errors_; }
+    // Every problem in the files, oldest first (the symbols not built yet are looked at first).
+    [[nodiscard]] const std::vector<std::string>& errors() const;
+
+    // The library of a folder, loaded once for the whole process (every run of it reads the
+    // same files): later calls answer the same library. Its symbols are made ahead (prepareAll).
+    [[nodiscard]] static std::shared_ptr<Library> shared(const std::string& folder);
+    // Makes every symbol not made yet on background workers, in the files' order, while the
+    // game starts; a symbol asked for is taken from them, waited for while one makes it, or
+    // made at once.
+    void prepareAll();
 
 private:
-    void loadFile(const std::string& path, const std::string& displayName, const std::string& assetsFolder);
-    bool loadJson(std::string_view text, const std::string& fileName, const std::string& assetsFolder);
-    void add(SymbolDefinitionPtr def);
-    void link();
-    void report(std::vector<std::string>& texts);
+    // A symbol read from its file but not yet turned into a definition: that happens when it
+    // is first asked for, so that starting the game reads only what the first screens use.
+    struct Family;
+    struct Pending {
+        std::string file;
+        std::string assetsFolder;
+        std::shared_ptr<const std::string> text;  // a symbol of a file: its bytes there
+        std::size_t at = 0, size = 0;
+        std::shared_ptr<Family> family;  // or a member of a family, by its number
+        long long member = 0;
+    };
 
-    std::map<std::string, SymbolDefinitionPtr, std::less<>> symbols_;
-    std::map<std::string, BitmapDataPtr, std::less<>> images_;
-    std::vector<std::string> errors_;
+    bool loadJson(std::string_view text, const std::string& fileName, const std::string& assetsFolder);
+    // The definition of a name, made and linked on first use; null when there is none.
+    [[nodiscard]] SymbolDefinitionPtr resolve(std::string_view name) const;
+    // One pending symbol's definition; a family member's template faults go to `faults` when
+    // given (a worker's own), else to its family's.
+    [[nodiscard]] SymbolDefinitionPtr makeOne(const std::string& name, const Pending& p, SymbolParser::ImageCache& images,
+                                           std::vector<std::string>& texts, std::set<std::string>* faults = nullptr) const;
+    void linkInstances(SymbolDefinition& def) const;
+    void report(std::vector<std::string>& texts) const;
+    [[nodiscard]] const std::string* fileOf(std::string_view name) const;
+
+    mutable std::map<std::string, SymbolDefinitionPtr, std::less<>> symbols_;
+    mutable std::map<std::string, Pending, std::less<>> pending_;
+    struct Made {
+        SymbolDefinitionPtr def;  // null when the symbol could not be made
+        std::vector<std::string> texts;  // its problems, told when it is taken
+    };
+    mutable std::map<std::string, Made, std::less<>> made_;  // made by a worker, not linked yet
+    // Background workers (prepareAll): pending_, made_, making_ and images_ are shared with them.
+    mutable std::mutex mutex_;
+    mutable std::condition_variable madeOne_;
+    mutable std::set<std::string, std::less<>> making_;
+    std::vector<std::thread> workers_;
+    bool stop_ = false;
+    void stopWorkers();
+    mutable std::map<std::string, BitmapDataPtr, std::less<>> images_;
+    mutable std::vector<std::string> errors_;
+    mutable std::vector<std::string> linking_;  // the symbols being linked, outermost first
 };
 
 }  // namespace platform

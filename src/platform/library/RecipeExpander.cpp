@@ -111,106 +111,153 @@ RecipeExpander::Json RecipeExpander::expandValue(const Json& value, const Expres
     return value;
 }
 
-std::vector<RecipeExpander::Member> RecipeExpander::expand(const Json& family, const std::string& file,
-                                                           std::vector<std::string>& errors) {
-    std::vector<Member> members;
-    std::string label = family.is_object() && family.contains("name") && family["name"].is_string()
-                            ? family["name"].get<std::string>()
-                            : std::string("(unnamed)");
-    std::string where = file + ": family \"" + label + "\"";
+namespace {
+
+// What one expansion works with: the family's checked fields.
+struct FamilyScope {
+    std::string label, where;
+    long long from = 1, to = 0;
+    RecipeExpander::Json vars, overrides;
+};
+
+// Checks the family; false (with the problems in errors) when it has no members to make.
+bool scopeOf(const RecipeExpander::Json& family, const std::string& file, std::vector<std::string>& errors, FamilyScope& f) {
+    f.label = family.is_object() && family.contains("name") && family["name"].is_string() ? family["name"].get<std::string>()
+                                                                                        : std::string("(unnamed)");
+    f.where = file + ": family \"" + f.label + "\"";
     if (!family.is_object()) {
         errors.push_back(file + ": a family must be an object");
-        return members;
+        return false;
     }
     for (const auto& [key, item] : family.items()) {
         static const char* known[] = {"name", "from", "to", "count", "vars", "template", "overrides", "comment"};
         bool ok = false;
         for (const char* k : known) ok = ok || key == k;
-        if (!ok) errors.push_back(where + ": unknown key \"" + key + "\"");
+        if (!ok) errors.push_back(f.where + ": unknown key \"" + key + "\"");
     }
-    if (!family.contains("name") || !family["name"].is_string() || label.find('{') == std::string::npos) {
-        errors.push_back(where + ": \"name\" must be a text with a placeholder such as \"{n}\"");
-        return members;
+    if (!family.contains("name") || !family["name"].is_string() || f.label.find('{') == std::string::npos) {
+        errors.push_back(f.where + ": \"name\" must be a text with a placeholder such as \"{n}\"");
+        return false;
     }
     if (!family.contains("template") || !family["template"].is_object()) {
-        errors.push_back(where + ": \"template\" must be an object");
-        return members;
+        errors.push_back(f.where + ": \"template\" must be an object");
+        return false;
     }
     auto intField = [&](const char* key, long long fallback) -> long long {
         if (!family.contains(key)) return fallback;
         if (!family[key].is_number_integer()) {
-            errors.push_back(where + ": \"" + key + "\" must be a whole number");
+            errors.push_back(f.where + ": \"" + key + "\" must be a whole number");
             return fallback;
         }
         return family[key].get<long long>();
     };
-    long long from = intField("from", 1);
-    long long to = family.contains("count") ? from + intField("count", 0) - 1 : intField("to", from - 1);
-    if (to < from) {
-        errors.push_back(where + ": no members (\"to\" or \"count\" missing or too small)");
-        return members;
+    f.from = intField("from", 1);
+    f.to = family.contains("count") ? f.from + intField("count", 0) - 1 : intField("to", f.from - 1);
+    if (f.to < f.from) {
+        errors.push_back(f.where + ": no members (\"to\" or \"count\" missing or too small)");
+        return false;
     }
-    if (to - from + 1 > MAX_MEMBERS) {
-        errors.push_back(where + ": more than " + std::to_string(MAX_MEMBERS) + " members");
-        return members;
+    if (f.to - f.from + 1 > RecipeExpander::MAX_MEMBERS) {
+        errors.push_back(f.where + ": more than " + std::to_string(RecipeExpander::MAX_MEMBERS) + " members");
+        return false;
     }
-    const Json vars = family.contains("vars") ? family["vars"] : Json::object();
-    if (!vars.is_object()) errors.push_back(where + ": \"vars\" must be an object");
-    const Json overrides = family.contains("overrides") ? family["overrides"] : Json::object();
-    if (!overrides.is_object()) errors.push_back(where + ": \"overrides\" must be an object");
-    if (overrides.is_object()) {
-        for (const auto& [key, patch] : overrides.items()) {
+    f.vars = family.contains("vars") ? family["vars"] : RecipeExpander::Json::object();
+    if (!f.vars.is_object()) errors.push_back(f.where + ": \"vars\" must be an object");
+    f.overrides = family.contains("overrides") ? family["overrides"] : RecipeExpander::Json::object();
+    if (!f.overrides.is_object()) errors.push_back(f.where + ": \"overrides\" must be an object");
+    if (f.overrides.is_object()) {
+        for (const auto& [key, patch] : f.overrides.items()) {
             double k = parseNumber(key);
-            if (!std::isfinite(k) || k < static_cast<double>(from) || k > static_cast<double>(to) || k != std::floor(k)) {
-                errors.push_back(where + ": override \"" + key + "\" is not a member number");
+            if (!std::isfinite(k) || k < static_cast<double>(f.from) || k > static_cast<double>(f.to) || k != std::floor(k)) {
+                errors.push_back(f.where + ": override \"" + key + "\" is not a member number");
             }
         }
     }
+    return true;
+}
 
-    // One template fault would repeat for every member: keep its first report only.
+// The names member n sees: its number, place and count, then the family's vars in order.
+Expression::Variables namesOf(const FamilyScope& f, long long n, const std::string& context, std::vector<std::string>& errors) {
+    Expression::Variables names{{"n", static_cast<double>(n)},
+                                {"i", static_cast<double>(n - f.from)},
+                                {"count", static_cast<double>(f.to - f.from + 1)}};
+    if (f.vars.is_object()) {
+        // In the order written, so a later name may use an earlier one.
+        for (const auto& [key, expr] : f.vars.items()) {
+            if (expr.is_number()) {
+                names[key] = expr.get<double>();
+            } else if (expr.is_string()) {
+                std::string e = expr.get<std::string>();
+                names[key] = evaluateOr0(!e.empty() && e[0] == '=' ? e.substr(1) : e, names, context, errors);
+            } else {
+                errors.push_back(context + ": var \"" + key + "\" must be a number or an expression");
+            }
+        }
+    }
+    return names;
+}
+
+RecipeExpander::Json symbolOf(const RecipeExpander::Json& family, const FamilyScope& f, long long n,
+                              const Expression::Variables& names, const std::string& context, std::vector<std::string>& errors) {
+    RecipeExpander::Json symbol = RecipeExpander::expandValue(family["template"], names, context, errors);
+    if (f.overrides.is_object()) {
+        std::string key = std::to_string(n);
+        if (f.overrides.contains(key)) symbol.merge_patch(RecipeExpander::expandValue(f.overrides[key], names, context, errors));
+    }
+    return symbol;
+}
+
+// One template fault would repeat for every member: only its first report is kept.
+void keepFirstOnly(std::vector<std::string>& errors, std::size_t from, std::set<std::string>& faults) {
+    std::vector<std::string> kept(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(from));
+    for (std::size_t k = from; k < errors.size(); ++k) {
+        const std::string& e = errors[k];
+        auto at = e.find(" member ");
+        auto colon = at == std::string::npos ? std::string::npos : e.find(':', at);
+        std::string fault = colon == std::string::npos ? e : e.substr(colon);
+        if (faults.insert(fault).second) kept.push_back(e);
+    }
+    errors = std::move(kept);
+}
+
+}  // namespace
+
+std::vector<RecipeExpander::Member> RecipeExpander::expand(const Json& family, const std::string& file,
+                                                           std::vector<std::string>& errors, bool symbols) {
+    std::vector<Member> members;
+    FamilyScope f;
+    if (!scopeOf(family, file, errors, f)) return members;
     const std::size_t firstMemberError = errors.size();
     std::set<std::string> faults;
-    auto keepFirstOnly = [&] {
-        std::vector<std::string> kept(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(firstMemberError));
-        for (std::size_t k = firstMemberError; k < errors.size(); ++k) {
-            const std::string& e = errors[k];
-            auto at = e.find(" member ");
-            auto colon = at == std::string::npos ? std::string::npos : e.find(':', at);
-            std::string fault = colon == std::string::npos ? e : e.substr(colon);
-            if (faults.insert(fault).second) kept.push_back(e);
-        }
-        errors = std::move(kept);
-    };
-    members.reserve(static_cast<std::size_t>(to - from + 1));
-    for (long long n = from; n <= to; ++n) {
-        Expression::Variables names{{"n", static_cast<double>(n)},
-                                    {"i", static_cast<double>(n - from)},
-                                    {"count", static_cast<double>(to - from + 1)}};
-        std::string context = where + " member " + std::to_string(n);
-        if (vars.is_object()) {
-            // In the order written, so a later name may use an earlier one.
-            for (const auto& [key, expr] : vars.items()) {
-                if (expr.is_number()) {
-                    names[key] = expr.get<double>();
-                } else if (expr.is_string()) {
-                    std::string e = expr.get<std::string>();
-                    names[key] = evaluateOr0(!e.empty() && e[0] == '=' ? e.substr(1) : e, names, context, errors);
-                } else {
-                    errors.push_back(context + ": var \"" + key + "\" must be a number or an expression");
-                }
-            }
-        }
+    members.reserve(static_cast<std::size_t>(f.to - f.from + 1));
+    for (long long n = f.from; n <= f.to; ++n) {
+        const std::string context = f.where + " member " + std::to_string(n);
+        const Expression::Variables names = namesOf(f, n, context, errors);
         Member m;
-        m.name = substitute(label, names, context, errors);
-        m.symbol = expandValue(family["template"], names, context, errors);
-        if (overrides.is_object()) {
-            std::string key = std::to_string(n);
-            if (overrides.contains(key)) m.symbol.merge_patch(expandValue(overrides[key], names, context, errors));
-        }
+        m.number = n;
+        m.name = substitute(f.label, names, context, errors);
+        if (symbols) m.symbol = symbolOf(family, f, n, names, context, errors);
         members.push_back(std::move(m));
     }
-    keepFirstOnly();
+    keepFirstOnly(errors, firstMemberError, faults);
     return members;
+}
+
+void RecipeExpander::dropRepeated(std::vector<std::string>& errors, std::set<std::string>& faults) {
+    keepFirstOnly(errors, 0, faults);
+}
+
+RecipeExpander::Json RecipeExpander::expandMember(const Json& family, long long n, const std::string& file,
+                                                  std::vector<std::string>& errors, std::set<std::string>& faults) {
+    FamilyScope f;
+    std::vector<std::string> quiet;  // the family's own problems were told when it was read
+    if (!scopeOf(family, file, quiet, f) || n < f.from || n > f.to) return Json::object();
+    const std::size_t first = errors.size();
+    const std::string context = f.where + " member " + std::to_string(n);
+    const Expression::Variables names = namesOf(f, n, context, quiet);
+    Json symbol = symbolOf(family, f, n, names, context, errors);
+    keepFirstOnly(errors, first, faults);
+    return symbol;
 }
 
 }  // namespace platform

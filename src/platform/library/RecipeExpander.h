@@ -5,6 +5,7 @@
 // computes; {"choose": "n%3", "of": [a, b, c]} picks one variant; "vars" names computed
 // values; "overrides" patches chosen members.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,20 @@ public:
     using Json = nlohmann::ordered_json;
     struct Member {
         std::string name;
+        long long number = 0;
         Json symbol;
     };
     static constexpr int MAX_MEMBERS = 10000;
-
-    // Problems are appended to errors as whole texts naming the file and the family.
+    // Problems are appended to errors as whole texts naming the file and the family. Without
+    // `symbols` only the members' names and numbers are worked out (and the family's own
+    // problems found); expandMember makes one member's symbol later.
     [[nodiscard]] static std::vector<Member> expand(const Json& family, const std::string& file,
-                                                    std::vector<std::string>& errors);
+                                                    std::vector<std::string>& errors, bool symbols = true);
+    // The symbol of the member numbered n; a template fault already in `faults` is not repeated.
+    [[nodiscard]] static Json expandMember(const Json& family, long long n, const std::string& file,
+                                           std::vector<std::string>& errors, std::set<std::string>& faults);
+    // Leaves out of errors the template faults already in `faults` (and adds the new ones).
+    static void dropRepeated(std::vector<std::string>& errors, std::set<std::string>& faults);
     // One value expanded under the given names; problems go to errors with the context prefixed.
     [[nodiscard]] static Json expandValue(const Json& value, const Expression::Variables& vars,
                                           const std::string& context, std::vector<std::string>& errors);

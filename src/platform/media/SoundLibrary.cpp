@@ -1,5 +1,6 @@
 #include "platform/media/SoundLibrary.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -36,7 +37,56 @@ SoundLibrary& SoundLibrary::current() {
     return lib;
 }
 
+SoundLibrary::~SoundLibrary() { stopWorkers(); }
+
+void SoundLibrary::stopWorkers() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    for (auto& w : workers_) w.join();
+    workers_.clear();
+    toMake_.clear();
+    next_ = 0;
+    making_.clear();
+    stop_ = false;
+}
+
+void SoundLibrary::prepareAll() {
+    stopWorkers();
+    for (const auto& [name, recipe] : recipes_) {
+        if (!cache_.count(name)) toMake_.push_back(name);
+    }
+    const std::size_t count = std::min<std::size_t>({toMake_.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
+    for (std::size_t i = 0; i < count; ++i) {
+        workers_.emplace_back([this] {
+            for (;;) {
+                std::string name;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    while (next_ < toMake_.size() && (cache_.count(toMake_[next_]) || making_.count(toMake_[next_]))) ++next_;
+                    if (stop_ || next_ >= toMake_.size()) return;
+                    name = toMake_[next_++];
+                    making_.insert(name);
+                }
+                // Recipes are not changed while workers run (loading or clearing stops them first).
+                std::string why;
+                auto buffer = std::make_shared<PcmBuffer>();
+                const bool ok = Synthesizer::render(recipes_.at(name), *buffer, why);
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    making_.erase(name);
+                    if (ok) cache_[name] = std::move(buffer);
+                }
+                made_.notify_all();
+            }
+        });
+    }
+}
+
 void SoundLibrary::clear() {
+    stopWorkers();
+    loadedFrom_.clear();
     recipes_.clear();
     cache_.clear();
     errors_.clear();
@@ -54,7 +104,21 @@ bool SoundLibrary::loadFile(const std::string& path) {
     return loadText(text.str(), path);
 }
 
+bool SoundLibrary::keepOrLoadFile(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto time = std::filesystem::last_write_time(path, ec);
+    const std::string stamp = path + "\n" + std::to_string(size) + "\n" + std::to_string(time.time_since_epoch().count());
+    if (!ec && stamp == loadedFrom_) return true;
+    clear();
+    const bool ok = loadFile(path);
+    if (!ec) loadedFrom_ = stamp;
+    return ok;
+}
+
 bool SoundLibrary::loadText(const std::string& json, const std::string& origin) {
+    stopWorkers();
+    loadedFrom_.clear();
     std::string why;
     nlohmann::json doc = JsonReader::parse(json, why).value_or(nlohmann::json());
     if (!doc.is_object() || !doc.contains("sounds") || !doc["sounds"].is_object()) {
@@ -83,19 +147,29 @@ std::vector<std::string> SoundLibrary::names() const {
 }
 
 std::shared_ptr<const PcmBuffer> SoundLibrary::pcm(const std::string& name, std::string* error) {
-    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        // A worker making it now is waited for rather than doubled.
+        made_.wait(lock, [&] { return !making_.count(name); });
+        if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    }
     auto r = recipes_.find(name);
     if (r == recipes_.end()) {
         if (error) *error = "no sound named \"" + name + "\"";
         return nullptr;
     }
+    return render(name, r->second, error);
+}
+
+std::shared_ptr<const PcmBuffer> SoundLibrary::render(const std::string& name, const Value& recipe, std::string* error) {
     auto buffer = std::make_shared<PcmBuffer>();
     std::string why;
-    if (!Synthesizer::render(r->second, *buffer, why)) {
+    if (!Synthesizer::render(recipe, *buffer, why)) {
         if (error) *error = "sound \"" + name + "\": " + why;
         Log::write("Sound library: sound \"" + name + "\": " + why);
         return nullptr;
     }
+    std::lock_guard<std::mutex> lock(mutex_);
     cache_[name] = buffer;
     return buffer;
 }
