@@ -30,18 +30,11 @@ void Backdrop::clear() {
     valid_ = false;
 }
 
-namespace {
-void clipTo(cairo_t* cr, const DamageList& damage) {
-    for (const auto& r : damage.rects()) cairo_rectangle(cr, r.x0, r.y0, r.width(), r.height());
-    cairo_clip(cr);
-}
-}  // namespace
-
 void Backdrop::save(cairo_surface_t* target, const DamageList& damage) {
     if (!surface_) return;
     cairo_surface_flush(target);
     cairo_t* cr = cairo_create(surface_);
-    clipTo(cr, damage);
+    damage.clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, target, 0, 0);
     cairo_paint(cr);

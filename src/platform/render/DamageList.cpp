@@ -23,6 +23,11 @@ DeviceRect DamageList::bounds() const {
     return b;
 }
 
+void DamageList::clip(cairo_t* cr) const {
+    for (const auto& r : rects_) cairo_rectangle(cr, r.x0, r.y0, r.width(), r.height());
+    cairo_clip(cr);
+}
+
 bool DamageList::intersects(const DeviceRect& r) const {
     for (const auto& d : rects_) {
         if (d.intersects(r)) return true;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <cairo.h>
+
 #include "platform/render/DeviceRect.h"
 
 namespace platform {
@@ -27,6 +29,8 @@ public:
     [[nodiscard]] std::int64_t area() const;
     [[nodiscard]] DeviceRect bounds() const;
     [[nodiscard]] bool intersects(const DeviceRect& r) const;
+    // Clips a cairo context (in device space) to the rectangles.
+    void clip(cairo_t* cr) const;
     // True when the whole screen is to be drawn.
     [[nodiscard]] bool full() const { return full_; }
 

@@ -11,12 +11,6 @@ namespace platform {
 
 namespace {
 
-cairo_matrix_t toCairo(const Matrix& m) {
-    cairo_matrix_t cm;
-    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    return cm;
-}
-
 void paintBackground(cairo_t* cr, std::uint32_t background) {
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, ((background >> 16) & 0xFF) / 255.0, ((background >> 8) & 0xFF) / 255.0,
@@ -84,11 +78,6 @@ bool direct(const DisplayObject& o) {
 }
 
 // Whether anything is painted before the object (else a picture of it holds only the background).
-void clipTo(cairo_t* cr, const DamageList& damage) {
-    for (const auto& r : damage.rects()) cairo_rectangle(cr, r.x0, r.y0, r.width(), r.height());
-    cairo_clip(cr);
-}
-
 // The device pixels a moving layer covers with opaque tiles, copied over whatever is beneath:
 // only for a layer drawn at full opacity with nothing cutting it (a mask's or a scroll
 // rectangle's edge leaves what is beneath showing).
@@ -125,7 +114,7 @@ void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uin
     if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) return;
     cairo_t* cr = cairo_create(target);
     paintBackground(cr, background);
-    cairo_matrix_t m = toCairo(stage.stageToDevice());
+    cairo_matrix_t m = TreePainter::cairoMatrix(stage.stageToDevice());
     cairo_set_matrix(cr, &m);
     TreePainter::paintStage(stage, cr, TreePainter::Pass{});
     cairo_destroy(cr);
@@ -136,7 +125,7 @@ void Renderer::renderReference(const Stage& stage, cairo_surface_t* target, std:
     if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) return;
     cairo_t* cr = cairo_create(target);
     paintBackground(cr, background);
-    cairo_matrix_t m = toCairo(stage.stageToDevice());
+    cairo_matrix_t m = TreePainter::cairoMatrix(stage.stageToDevice());
     cairo_set_matrix(cr, &m);
     TreePainter::Pass pass;
     pass.layers = TreePainter::Layers::Fresh;
@@ -152,7 +141,7 @@ void Renderer::setLayerBudget(std::int64_t bytes) { tracker_.setLayerBudget(byte
 void Renderer::renderObject(const DisplayObject& object, cairo_t* cr, const Matrix& matrix) {
     if (!cr) return;
     cairo_save(cr);
-    cairo_matrix_t m = toCairo(matrix);
+    cairo_matrix_t m = TreePainter::cairoMatrix(matrix);
     cairo_transform(cr, &m);
     TreePainter::paintContent(object, cr, TreePainter::Pass{});
     cairo_restore(cr);
@@ -233,7 +222,7 @@ const DamageList& Renderer::renderFrame(Stage& stage, cairo_surface_t* target, s
         cairo_clip(cr);
         backdrop_.restore(cr);
     } else {
-        if (!direct) clipTo(cr, damage);
+        if (!direct) damage.clip(cr);
         paintBackground(cr, background);
     }
     cairo_restore(cr);
@@ -250,14 +239,14 @@ const DamageList& Renderer::renderFrame(Stage& stage, cairo_surface_t* target, s
             saved = true;
         };
     }
-    cairo_matrix_t toDevice = toCairo(stage.stageToDevice());
+    cairo_matrix_t toDevice = TreePainter::cairoMatrix(stage.stageToDevice());
     cairo_set_matrix(cr, &toDevice);
     TreePainter::paintStage(stage, cr, pass);
     cairo_destroy(cr);
     cairo_surface_flush(canvas);
     if (!direct) {
         cairo_t* out = cairo_create(target);
-        clipTo(out, damage);
+        damage.clip(out);
         cairo_set_operator(out, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(out, scratch_, 0, 0);
         cairo_paint(out);

@@ -13,12 +13,6 @@ namespace platform {
 
 namespace {
 
-cairo_matrix_t toCairo(const Matrix& m) {
-    cairo_matrix_t cm;
-    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    return cm;
-}
-
 const DisplayObject* topOf(const DisplayObject* o) {
     while (o->parent()) o = o->parent();
     return o;
@@ -65,7 +59,7 @@ public:
         }
         cairo_matrix_t saved;
         cairo_get_matrix(cr_, &saved);
-        cairo_matrix_t m = toCairo(o.localMatrix());
+        cairo_matrix_t m = TreePainter::cairoMatrix(o.localMatrix());
         cairo_transform(cr_, &m);
         clipped(o);
         cairo_set_matrix(cr_, &saved);
@@ -141,7 +135,7 @@ private:
     // The mask's drawing where the masked object is, as an alpha pattern.
     cairo_pattern_t* maskPattern(const Matrix& placement, const DisplayObject& mask) {
         cairo_push_group_with_content(cr_, CAIRO_CONTENT_ALPHA);
-        cairo_matrix_t m = toCairo(placement);
+        cairo_matrix_t m = TreePainter::cairoMatrix(placement);
         cairo_transform(cr_, &m);
         {
             DrawStateScope scope({1.0, true});
@@ -256,7 +250,7 @@ void TreePainter::paintTile(const DisplayObject& object, const Matrix& matrix, c
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_translate(cr, -tile.x0, -tile.y0);
-    cairo_matrix_t m = toCairo(matrix);
+    cairo_matrix_t m = TreePainter::cairoMatrix(matrix);
     cairo_transform(cr, &m);
     // Only what meets the tile: the records of a layer's subtree are in the layer's space.
     const std::vector<DeviceRect> only{tile};
@@ -265,6 +259,12 @@ void TreePainter::paintTile(const DisplayObject& object, const Matrix& matrix, c
     paintContent(object, cr, pass);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+}
+
+cairo_matrix_t TreePainter::cairoMatrix(const Matrix& m) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return cm;
 }
 
 Matrix TreePainter::maskPlacement(const DisplayObject& masked, const DisplayObject& mask) {

@@ -53,6 +53,7 @@ public:
     [[nodiscard]] static Matrix maskPlacement(const DisplayObject& masked, const DisplayObject& mask);
     // The area a mask leaves, in the masked object's content space (empty: nothing shows).
     [[nodiscard]] static Rectangle maskArea(const Matrix& placement, const DisplayObject& mask);
+    [[nodiscard]] static cairo_matrix_t cairoMatrix(const Matrix& m);
     // Whether an object below full opacity is painted as one group (else its opacity passes down).
     [[nodiscard]] static bool opacityAsGroup(const DisplayObject& object);
 };
