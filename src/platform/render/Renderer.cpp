@@ -141,9 +141,7 @@ void Renderer::setLayerBudget(std::int64_t bytes) { tracker_.setLayerBudget(byte
 void Renderer::renderObject(const DisplayObject& object, cairo_t* cr, const Matrix& matrix) {
     if (!cr) return;
     cairo_save(cr);
-    cairo_matrix_t m = TreePainter::cairoMatrix(matrix);
-    cairo_transform(cr, &m);
-    TreePainter::paintContent(object, cr, TreePainter::Pass{});
+    if (TreePainter::transform(cr, matrix)) TreePainter::paintContent(object, cr, TreePainter::Pass{});
     cairo_restore(cr);
 }
 

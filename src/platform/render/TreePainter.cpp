@@ -1,6 +1,7 @@
 #include "platform/render/TreePainter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/NativeLayer.h"
@@ -59,8 +60,10 @@ public:
         }
         cairo_matrix_t saved;
         cairo_get_matrix(cr_, &saved);
-        cairo_matrix_t m = TreePainter::cairoMatrix(o.localMatrix());
-        cairo_transform(cr_, &m);
+        if (!TreePainter::transform(cr_, o.localMatrix())) {
+            if (markPath) mark();  // scaled to nothing: nothing of it shows
+            return;
+        }
         clipped(o);
         cairo_set_matrix(cr_, &saved);
     }
@@ -135,9 +138,7 @@ private:
     // The mask's drawing where the masked object is, as an alpha pattern.
     cairo_pattern_t* maskPattern(const Matrix& placement, const DisplayObject& mask) {
         cairo_push_group_with_content(cr_, CAIRO_CONTENT_ALPHA);
-        cairo_matrix_t m = TreePainter::cairoMatrix(placement);
-        cairo_transform(cr_, &m);
-        {
+        if (TreePainter::transform(cr_, placement)) {  // a mask scaled to nothing leaves nothing
             DrawStateScope scope({1.0, true});
             Painter inner(cr_, TreePainter::Pass{});
             inner.content(mask);
@@ -250,8 +251,10 @@ void TreePainter::paintTile(const DisplayObject& object, const Matrix& matrix, c
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_translate(cr, -tile.x0, -tile.y0);
-    cairo_matrix_t m = TreePainter::cairoMatrix(matrix);
-    cairo_transform(cr, &m);
+    if (!transform(cr, matrix)) {
+        cairo_destroy(cr);
+        return;
+    }
     // Only what meets the tile: the records of a layer's subtree are in the layer's space.
     const std::vector<DeviceRect> only{tile};
     Pass pass;
@@ -265,6 +268,17 @@ cairo_matrix_t TreePainter::cairoMatrix(const Matrix& m) {
     cairo_matrix_t cm;
     cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
     return cm;
+}
+
+bool TreePainter::transform(cairo_t* cr, const Matrix& m) {
+    const cairo_matrix_t local = cairoMatrix(m);
+    cairo_matrix_t current, result;
+    cairo_get_matrix(cr, &current);
+    cairo_matrix_multiply(&result, &local, &current);
+    const double det = result.xx * result.yy - result.yx * result.xy;
+    if (!std::isfinite(det) || det == 0.0 || !std::isfinite(result.x0) || !std::isfinite(result.y0)) return false;
+    cairo_set_matrix(cr, &result);
+    return true;
 }
 
 Matrix TreePainter::maskPlacement(const DisplayObject& masked, const DisplayObject& mask) {

@@ -54,6 +54,10 @@ public:
     // The area a mask leaves, in the masked object's content space (empty: nothing shows).
     [[nodiscard]] static Rectangle maskArea(const Matrix& placement, const DisplayObject& mask);
     [[nodiscard]] static cairo_matrix_t cairoMatrix(const Matrix& m);
+    // Multiplies m into cr's matrix and answers true, unless the result draws nothing (scaled to
+    // nothing, or not finite): cairo would take that as an error that stops all later drawing on
+    // cr, so cr is left as it was and the answer is false.
+    [[nodiscard]] static bool transform(cairo_t* cr, const Matrix& m);
     // Whether an object below full opacity is painted as one group (else its opacity passes down).
     [[nodiscard]] static bool opacityAsGroup(const DisplayObject& object);
 };

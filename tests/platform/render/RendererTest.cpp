@@ -211,3 +211,41 @@ TEST(RendererMasks, AMaskInsideTheMaskedContainerMovesWithIt) {
     r.renderStage(*stage, f.surface, 0xFFFFFF);
     EXPECT_EQ(f.at(100 + 120, 100 + 120), 0xFFFFFFFFu);
 }
+
+// An object scaled to nothing (a popup growing from scale 0) draws nothing; what comes after it,
+// and the whole picture's later parts, still draw.
+TEST(RendererObjects, AnObjectScaledToNothingLeavesTheRestOfThePicture) {
+    struct Case {
+        const char* what;
+        double scaleX, scaleY;
+    };
+    for (const Case& c : {Case{"zero width", 0.0, 1.0}, Case{"zero height", 1.0, 0.0}, Case{"both", 0.0, 0.0},
+                          Case{"not a number", std::nan(""), 1.0}}) {
+        SCOPED_TRACE(c.what);
+        auto stage = make<Stage>();
+        auto popup = box(0, 0, 200, 200, 0x00FF00);
+        popup->setScaleX(c.scaleX);
+        popup->setScaleY(c.scaleY);
+        auto holder = make<Sprite>();
+        holder->addChild(popup);
+        holder->addChild(box(300, 0, 50, 50, 0xFF0000));  // a sibling after it
+        stage->addChild(holder);
+        stage->addChild(box(0, 300, 50, 50, 0x0000FF));  // and the rest of the stage
+        auto masked = box(400, 400, 50, 50, 0xFFFF00);
+        auto mask = box(0, 0, 100, 100, 0);
+        mask->setScaleX(0);
+        masked->setMask(mask);
+        stage->addChild(masked);
+        Renderer r;
+        Frame f;
+        r.renderStage(*stage, f.surface, 0x000000);
+        EXPECT_EQ(f.at(10, 10), 0xFF000000u);
+        EXPECT_EQ(f.at(310, 10), 0xFFFF0000u);
+        EXPECT_EQ(f.at(10, 310), 0xFF0000FFu);
+        EXPECT_EQ(f.at(410, 410), 0xFF000000u);  // a mask scaled to nothing shows nothing
+
+        auto into = std::make_shared<BitmapData>(20, 20, true, 0);
+        into->draw(*holder, Matrix::scaling(0, 1));
+        EXPECT_EQ(into->getPixel32(5, 5), 0u);
+    }
+}
