@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/InputDispatcher.h"
 #include "platform/display/NativeLayer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/time/FrameQueue.h"
@@ -36,23 +37,35 @@ void collectNamed(const DisplayObject& root, std::string_view name, std::vector<
     }
 }
 
-// The topmost visible object at an instance path within root ("a.b": b inside a), or null.
-DisplayObjectPtr topmostAt(const DisplayObjectPtr& root, std::string_view path) {
+// Every visible object at an instance path within root ("a.b": b inside a), in drawing order
+// (the last is on top).
+std::vector<DisplayObjectPtr> visibleAt(const DisplayObjectPtr& root, std::string_view path) {
     std::vector<DisplayObjectPtr> scope{root};
     while (!path.empty()) {
         auto dot = path.find('.');
         std::string_view part = path.substr(0, dot);
         path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
-        if (part.empty()) return nullptr;
+        if (part.empty()) return {};
         std::vector<DisplayObjectPtr> found;
         for (const auto& s : scope) collectNamed(*s, part, found);
         std::erase_if(found, [](const DisplayObjectPtr& o) { return !effectivelyVisible(*o); });
-        if (found.empty()) return nullptr;
+        if (found.empty()) return {};
         scope = std::move(found);
     }
-    if (scope.empty() || scope.front() == root) return nullptr;
-    // Drawing order among the last step's matches: later finds of a later scope are on top.
-    return scope.back();
+    if (scope.size() == 1 && scope.front() == root) return {};
+    return scope;
+}
+
+Point middle(const Rectangle& b) { return {b.x + b.width / 2.0, b.y + b.height / 2.0}; }
+
+// A press at the object's middle reaches it (or what it holds): nothing else covers it there.
+bool reachable(Stage& stage, const DisplayObjectPtr& object) {
+    const DisplayObjectPtr hit = InputDispatcher::hitTarget(stage, middle(object->getBounds(&stage)));
+    for (const DisplayObject* at = hit.get(); at; at = at->parent()) {
+        if (at == object.get()) return true;
+    }
+    // Shapes and bitmaps are not targets: a press on one goes to its container.
+    return hit && !dynamic_cast<const DisplayObjectContainer*>(object.get()) && hit.get() == object->parent();
 }
 
 }  // namespace
@@ -136,15 +149,22 @@ bool HeadlessHost::centreOf(std::string_view path, Point& centre) const {
     // Native views lie above the stage: they are looked at first.
     const Stage& stage = *runtime_.stagePtr();
     const auto& layer = stage.nativeLayer();
-    if (DisplayObjectPtr top = layer ? topmostAt(layer, path) : nullptr) {
-        Rectangle b = top->getBounds(layer.get());
-        centre = stage.deviceToStage({b.x + b.width / 2.0, b.y + b.height / 2.0});
+    if (const auto views = layer ? visibleAt(layer, path) : std::vector<DisplayObjectPtr>{}; !views.empty()) {
+        centre = stage.deviceToStage(middle(views.back()->getBounds(layer.get())));
         return true;
     }
-    DisplayObjectPtr top = topmostAt(runtime_.stagePtr(), path);
-    if (!top) return false;
-    Rectangle b = top->getBounds(runtime_.stagePtr().get());
-    centre = {b.x + b.width / 2.0, b.y + b.height / 2.0};
+    // On the stage, the topmost one that a tap there reaches: with a name used twice, one
+    // covered by something else (a folded menu's button under the menu button) gives way.
+    const auto found = visibleAt(runtime_.stagePtr(), path);
+    if (found.empty()) return false;
+    DisplayObjectPtr top = found.back();
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        if (reachable(*runtime_.stagePtr(), *it)) {
+            top = *it;
+            break;
+        }
+    }
+    centre = middle(top->getBounds(runtime_.stagePtr().get()));
     return true;
 }
 

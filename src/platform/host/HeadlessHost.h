@@ -56,8 +56,8 @@ public:
     void activate();
     void deactivate();
 
-    // Taps the centre of the topmost visible object of that name ("a.b": b inside a);
-    // false when there is none.
+    // Taps the centre of the topmost visible object of that name ("a.b": b inside a) that a tap
+    // there reaches (the topmost when something covers every one); false when there is none.
     [[nodiscard]] bool tapName(std::string_view path);
     // Where tapName would tap, or false.
     [[nodiscard]] bool centreOf(std::string_view path, Point& centre) const;

@@ -76,8 +76,10 @@ TEST_P(SalonLayoutTest, TheRowScrolledToItsEndShowsItsLastButtonWhole) {
     auto salon = open(dressupScreen::DRESSUP_SCREEN);
     auto row = salon->activeRow();
     ASSERT_TRUE(row);
-    // A long drag to the left: the row springs back to its far end.
-    game->drag(700, 60, -900, 60, 12);
+    // A long drag to the left along the row: it springs back to its far end.
+    const auto along = onStage(*row);
+    const double y = along.y + along.height / 2;
+    game->drag(700, y, -900, y, 12);
     game->frames(40);
     double right = -1e9;
     for (int i = 0; i < row->numChildren(); ++i) right = std::max(right, row->getChildAt(i)->getBounds(salon.get()).right());

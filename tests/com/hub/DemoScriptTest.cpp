@@ -14,10 +14,19 @@
 
 namespace {
 
+struct Device {
+    int w, h;
+};
+
+class DemoScriptOnScreen : public ::testing::TestWithParam<Device> {};
+
 // The demo that `make run` plays without a display walks the main road by instance names: it
-// must keep finding them as the screens change, with the served ads filling as they do there.
-TEST(DemoScript, WalksTheMainRoadToItsLastPicture) {
+// must keep finding them as the screens change, with the served ads filling as they do there,
+// on a phone, a landscape screen and a tablet (the banner at the top covers nothing it taps).
+TEST_P(DemoScriptOnScreen, WalksTheMainRoadToItsLastPicture) {
     support::GameHarness::Options o;
+    o.deviceWidth = GetParam().w;
+    o.deviceHeight = GetParam().h;
     o.gifts = true;
     o.ads = true;
     o.promotion = true;
@@ -35,19 +44,29 @@ TEST(DemoScript, WalksTheMainRoadToItsLastPicture) {
     ASSERT_TRUE(doc && doc->hub()->myVillageScreen);
     EXPECT_TRUE(doc->hub()->myVillageScreen->alertPannel);
     EXPECT_EQ(DocumentClass::myGifts->getTasksNumber(), std::optional<int>(0));
-    // The promo came up on the title screen; a tile opened its store page and Pet Vet was started.
+    // The promo came up on the title screen; a tile opened its store page and, where the More
+    // Games grid shows its last row (not in the landscape window of one row), Pet Vet was started.
     EXPECT_TRUE(std::filesystem::exists(out / "demo-01b-promo.png"));
-    EXPECT_EQ(game.installedApps().launched(), std::vector<std::string>{"air.com.veraziduda.petvet"});
+    if (GetParam().h > GetParam().w) {
+        EXPECT_EQ(game.installedApps().launched(), std::vector<std::string>{"air.com.veraziduda.petvet"});
+    }
     ASSERT_FALSE(game.openedLinks().empty());
-    EXPECT_EQ(game.openedLinks().front(), "market://details?id=air.com.veraziduda.unicornmakeover");
+    EXPECT_EQ(game.openedLinks().front(), "market://details?id=air.com.veraziduda.rainbowhair");
 }
 
-// The landscape script, on a 1280 x 720 screen without the served ads (their banner would lie
-// over the salons' rows there): taps beside the panels reach nothing, and it ends in the styling
-// salon with the lips brush out.
+INSTANTIATE_TEST_SUITE_P(PhoneLandscapeAndTablet, DemoScriptOnScreen,
+                         ::testing::Values(Device{720, 1280}, Device{1280, 720}, Device{600, 800}),
+                         [](const ::testing::TestParamInfo<Device>& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+// The landscape script, on a 1280 x 720 screen with the served ads and the promotion: taps
+// beside the panels reach nothing, and it ends in the styling salon with the lips brush out.
 TEST(DemoScript, TheWideScreenScriptPlaysToItsLastPicture) {
     support::GameHarness::Options o;
     o.gifts = true;
+    o.ads = true;
+    o.promotion = true;
     o.deviceWidth = 1280;
     o.deviceHeight = 720;
     support::GameHarness game(o);

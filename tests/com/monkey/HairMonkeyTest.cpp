@@ -54,9 +54,10 @@ TEST(HairMonkey, RandomInputOverTheSalon_KeepsOneScreen_AndLeavesNothingRunning)
                 hub->destroyVillage();
                 Repository::GAME_STATE = "cleanupScreen";
                 hub->addCleanupScreen();
-                ++visits;
             }
+            // A visit: every new salon, from the village or by a task jump.
             if (auto salon = hub->myCleanupScreen; salon && salon != current.lock()) {
+                ++visits;
                 if (!current.expired()) gone.push_back(current);
                 current = salon;
             } else if (!salon && !current.expired()) {

@@ -202,8 +202,9 @@ TEST_F(PhotoTest, Toggle_HidesAndShowsItsDoll_AHiddenDollTakesNoGestureOrPress) 
     auto btn = screen->getChildByName("pers2Btn");
     auto box = screen->persContainer(2);
     const double x = box->x(), y = box->y();
+    const auto toggle = centreOf(*btn);
     game->clearSounds();
-    game->tap(360, 100);
+    game->tap(toggle.x, toggle.y);
     EXPECT_FALSE(screen->pers(2)->visible());
     EXPECT_DOUBLE_EQ(btn->alpha(), 0.5);
     EXPECT_GE(game->playCount("buttonSound"), 1);
@@ -217,7 +218,7 @@ TEST_F(PhotoTest, Toggle_HidesAndShowsItsDoll_AHiddenDollTakesNoGestureOrPress) 
     EXPECT_DOUBLE_EQ(box->x(), x);
     EXPECT_DOUBLE_EQ(box->y(), y);
 
-    game->tap(360, 100);
+    game->tap(toggle.x, toggle.y);
     EXPECT_TRUE(screen->pers(2)->visible());
     EXPECT_DOUBLE_EQ(btn->alpha(), 1.0);
 }

@@ -263,3 +263,28 @@ TEST(HeadlessInput, TapNameTapsTheTopmostVisibleObjectOfThatName) {
     EXPECT_FALSE(host.tapName("item.shelf"));
     EXPECT_FALSE(host.tapName(""));
 }
+
+// With a name used twice, one covered by something else (a folded menu's button under the menu
+// button) gives way to one a tap reaches; when every one is covered the topmost is tapped.
+TEST(HeadlessInput, TapNamePassesOverACoveredObjectOfThatName) {
+    HeadlessHost host(quietOptions());
+    Stage& stage = host.stage();
+    auto open = box("saveBtn", 500, 800, 100, 100, 0x00FF00);
+    auto menu = make<Sprite>();
+    menu->setName("menu");
+    auto folded = box("saveBtn", 20, 20, 80, 80, 0x0000FF);
+    auto cover = box("menuBtn", 0, 0, 120, 120, 0xFF0000);
+    menu->addChild(folded);
+    menu->addChild(cover);
+    stage.addChild(open);
+    stage.addChild(menu);
+    std::vector<std::string> clicked;
+    open->addEventListener("click", [&clicked](Event&) { clicked.push_back("open"); });
+    folded->addEventListener("click", [&clicked](Event&) { clicked.push_back("folded"); });
+    cover->addEventListener("click", [&clicked](Event&) { clicked.push_back("cover"); });
+
+    ASSERT_TRUE(host.tapName("saveBtn"));
+    // Every one covered: the topmost, as before.
+    ASSERT_TRUE(host.tapName("menu.saveBtn"));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"open", "cover"}));
+}
