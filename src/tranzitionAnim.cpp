@@ -1,8 +1,14 @@
 #include "tranzitionAnim.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "codeIgniter.h"
 #include "com/data/Repository.h"
 #include "platform/display/ScreenCover.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "platform/events/Listener.h"
 #include "platform/library/Library.h"
 
 using com::data::Repository;
@@ -21,6 +27,8 @@ tranzitionAnim::tranzitionAnim() {
     addFrameScript(COVERED_FRAME - 1, [this] { onCovered(); });
     addFrameScript(BANNER_FRAME - 1, [this] { onLate(); });
     addFrameScript(TOTAL_FRAMES - 1, [this] { onEnd(); });
+    addEventListener(platform::Event::ADDED_TO_STAGE, platform::listener(this, &tranzitionAnim::onAddedToStage));
+    addEventListener(platform::Event::REMOVED_FROM_STAGE, platform::listener(this, &tranzitionAnim::onRemovedFromStage));
 }
 
 void tranzitionAnim::takePresses(bool take) {
@@ -30,7 +38,45 @@ void tranzitionAnim::takePresses(bool take) {
     } else if (pressCover_ && pressCover_->parent() == this) {
         removeChild(pressCover_.get());
     }
+    // The curtains follow the frame and the screen's shape while the transition runs.
+    follow(take);
 }
+
+void tranzitionAnim::follow(bool on) {
+    on = on && stage();
+    if (on && !following_) {
+        following_ = true;
+        addEventListener(platform::Event::EXIT_FRAME, platform::listener(this, &tranzitionAnim::onExitFrame));
+    } else if (!on && following_) {
+        following_ = false;
+        removeEventListener(platform::Event::EXIT_FRAME, platform::listener(this, &tranzitionAnim::onExitFrame));
+    }
+    if (on) fitCurtains();
+}
+
+void tranzitionAnim::fitCurtains() {
+    auto curtains = std::dynamic_pointer_cast<platform::MovieClip>(getChildByName(CURTAINS));
+    platform::Stage* s = stage();
+    if (!curtains || !s) return;
+    if (curtains->currentFrame() != currentFrame()) curtains->gotoAndStop(currentFrame());
+    const platform::Matrix toHere = concatenatedMatrix();
+    if (!(std::abs(toHere.determinant()) > 0.0)) return;  // scaled to nothing
+    const platform::Matrix fromStage = toHere.inverted();
+    const platform::Rectangle area = s->visibleArea();
+    const double a = fromStage.apply({area.x, area.y}).x;
+    const double b = fromStage.apply({area.right(), area.y}).x;
+    const double left = std::min(a, b), right = std::max(a, b);
+    // The art spans the canvas's width; stretched, it spans the visible width.
+    curtains->setX(left);
+    curtains->setScaleX((right - left) / platform::Stage::DESIGN_WIDTH);
+}
+
+void tranzitionAnim::onExitFrame(platform::Event&) { fitCurtains(); }
+
+// Moved to another parent while running (the salon puts its clip on the stage), it goes on following.
+void tranzitionAnim::onAddedToStage(platform::Event&) { follow(pressCover_ && pressCover_->parent() == this); }
+
+void tranzitionAnim::onRemovedFromStage(platform::Event&) { follow(false); }
 
 void tranzitionAnim::onStart() {
     takePresses(true);

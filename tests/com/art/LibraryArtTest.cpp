@@ -169,6 +169,8 @@ double coverAt(const std::string& symbol, int frame) {
     return static_cast<double>(covered) / total;
 }
 
+// The curtains are a clip of their own, which the transition's class keeps on its frame (and
+// stretches over wide screens): its frames cover the canvas from close to 40 and uncover it after open.
 TEST_F(LibraryArt, TransitionCoversTheScreenFromCloseToFortyAndUncoversAfterOpen) {
     auto clip = art().createAs<MovieClip>("tranzitionAnim");
     ASSERT_NE(clip, nullptr);
@@ -176,22 +178,26 @@ TEST_F(LibraryArt, TransitionCoversTheScreenFromCloseToFortyAndUncoversAfterOpen
     const int open = clip->frameOfLabel("open");
     EXPECT_GT(open, 40);
     EXPECT_LT(open, 70);
-    EXPECT_EQ(coverAt("tranzitionAnim", 1), 0.0);
+    clip->gotoAndStop(platform::Value(20));
+    auto holder = std::dynamic_pointer_cast<MovieClip>(clip->getChildByName("curtains"));
+    ASSERT_TRUE(holder) << "the transition holds its curtains from close on";
+    EXPECT_EQ(coverAt("tranzitionCurtains", 1), 0.0);
     double last = 0.0;
     for (int f = 2; f <= 40; f += 2) {
-        double c = coverAt("tranzitionAnim", f);
+        double c = coverAt("tranzitionCurtains", f);
         EXPECT_GE(c, last) << "frame " << f;
         last = c;
     }
-    EXPECT_GT(coverAt("tranzitionAnim", 20), 0.2);
-    EXPECT_EQ(coverAt("tranzitionAnim", 40), 1.0);
-    EXPECT_EQ(coverAt("tranzitionAnim", open), 1.0);
+    EXPECT_GT(coverAt("tranzitionCurtains", 20), 0.2);
+    EXPECT_EQ(coverAt("tranzitionCurtains", 40), 1.0);
+    EXPECT_EQ(coverAt("tranzitionCurtains", open), 1.0);
     for (int f = open; f <= 80; f += 2) {
-        double c = coverAt("tranzitionAnim", f);
+        double c = coverAt("tranzitionCurtains", f);
         EXPECT_LE(c, last) << "frame " << f;
         last = c;
     }
-    EXPECT_EQ(coverAt("tranzitionAnim", 80), 0.0);
+    EXPECT_EQ(coverAt("tranzitionCurtains", 80), 0.0);
+    EXPECT_EQ(coverAt("tranzitionAnim", 1), 0.0);
     EXPECT_EQ(coverAt("tranzitionAnimDummy", 40), 1.0);
     EXPECT_EQ(coverAt("tranzitionAnimDummy", 1), 0.0);
 }
