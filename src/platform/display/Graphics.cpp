@@ -5,6 +5,7 @@
 
 #include "platform/display/CompiledDrawing.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/DrawingData.h"
 
 namespace platform {
 
@@ -15,7 +16,23 @@ Matrix Graphics::createGradientBox(double width, double height, double rotation,
 }
 
 void Graphics::push(GraphicsCommand c) {
+    own();
     commands_.push_back(std::move(c));
+    changed();
+}
+
+void Graphics::own() {
+    if (!shared_) return;
+    commands_ = shared_->commands();
+    shared_.reset();
+}
+
+const std::vector<GraphicsCommand>& Graphics::readGraphicsData() const { return shared_ ? shared_->commands() : commands_; }
+
+void Graphics::copyFrom(const Graphics& other) {
+    if (&other == this) return;
+    commands_ = other.commands_;
+    shared_ = other.shared_;
     changed();
 }
 
@@ -26,18 +43,19 @@ void Graphics::changed() {
 }
 
 void Graphics::forEachPicture(const std::function<void(BitmapData&)>& fn) const {
-    for (const auto& c : commands_) {
+    for (const auto& c : readGraphicsData()) {
         if (c.bitmap) fn(*c.bitmap);
     }
 }
 
 const CompiledDrawing& Graphics::compiled() const {
-    if (!compiled_) compiled_ = std::make_shared<const CompiledDrawing>(commands_);
+    if (!compiled_) compiled_ = shared_ ? shared_->compiled() : std::make_shared<const CompiledDrawing>(commands_);
     return *compiled_;
 }
 
 void Graphics::clear() {
-    if (commands_.empty()) return;
+    if (empty()) return;
+    shared_.reset();
     commands_.clear();
     changed();
 }
@@ -129,31 +147,43 @@ void Graphics::drawEllipse(double x, double y, double w, double h) {
 
 void Graphics::drawGraphicsData(const std::vector<GraphicsCommand>& commands) {
     if (commands.empty()) return;
-    if (&commands == &commands_) {
-        auto copy = commands;
-        commands_.insert(commands_.end(), copy.begin(), copy.end());
-    } else {
-        commands_.insert(commands_.end(), commands.begin(), commands.end());
+    const auto keep = shared_;  // commands may be its list, which own() lets go
+    std::vector<GraphicsCommand> copy;
+    const bool self = &commands == &readGraphicsData();
+    if (self) copy = commands;
+    own();
+    const auto& from = self ? copy : commands;
+    commands_.insert(commands_.end(), from.begin(), from.end());
+    changed();
+}
+
+void Graphics::drawGraphicsData(const std::shared_ptr<const DrawingData>& data) {
+    if (!data || data->empty()) return;
+    if (!empty()) {
+        drawGraphicsData(data->commands());
+        return;
     }
+    commands_.clear();
+    shared_ = data;
     changed();
 }
 
 Rectangle Graphics::bounds() const {
     if (boundsValid_) return bounds_;
-    bounds_ = compiled().bounds();
+    bounds_ = shared_ ? shared_->bounds() : compiled().bounds();
     boundsValid_ = true;
     return bounds_;
 }
 
 bool Graphics::hitTest(Point local) const {
-    if (commands_.empty()) return false;
+    if (empty()) return false;
     Rectangle b = bounds();  // exact, so a point outside touches nothing
     if (!(local.x >= b.x && local.x <= b.right() && local.y >= b.y && local.y <= b.bottom())) return false;
     return compiled().hitTest(local);
 }
 
 void Graphics::render(cairo_t* cr, double alpha) const {
-    if (commands_.empty()) return;
+    if (empty()) return;
     compiled().render(cr, alpha);
 }
 

@@ -17,6 +17,7 @@ namespace platform {
 class BitmapData;
 class CompiledDrawing;
 class DisplayObject;
+class DrawingData;
 
 enum class GradientType { Linear, Radial };
 enum class CapsStyle { Round, None, Square };
@@ -87,10 +88,12 @@ public:
     void drawEllipse(double x, double y, double w, double h);
 
     // The drawing as data, and replaying data (appended to what is there).
-    [[nodiscard]] const std::vector<GraphicsCommand>& readGraphicsData() const { return commands_; }
+    [[nodiscard]] const std::vector<GraphicsCommand>& readGraphicsData() const;
     void drawGraphicsData(const std::vector<GraphicsCommand>& commands);
-    void copyFrom(const Graphics& other) { commands_ = other.commands_; changed(); }
-    [[nodiscard]] bool empty() const { return commands_.empty(); }
+    // A shared drawing: an empty drawing shows it without a copy until it is changed.
+    void drawGraphicsData(const std::shared_ptr<const DrawingData>& data);
+    void copyFrom(const Graphics& other);
+    [[nodiscard]] bool empty() const { return readGraphicsData().empty(); }
 
     // Bounds of fills and strokes (strokes include half their thickness).
     [[nodiscard]] Rectangle bounds() const;
@@ -107,10 +110,13 @@ public:
 private:
     void push(GraphicsCommand c);
     void changed();
+    // A shared drawing about to change becomes this drawing's own copy.
+    void own();
     // The replayable form, built once per change of the commands.
     [[nodiscard]] const CompiledDrawing& compiled() const;
     DisplayObject* owner_ = nullptr;
-    std::vector<GraphicsCommand> commands_;
+    std::vector<GraphicsCommand> commands_;      // empty while shared_ is set
+    std::shared_ptr<const DrawingData> shared_;  // the commands, when shown unchanged from a shared list
     mutable std::shared_ptr<const CompiledDrawing> compiled_;  // immutable once built, so copies may share it
     mutable bool boundsValid_ = false;
     mutable Rectangle bounds_;

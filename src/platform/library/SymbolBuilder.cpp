@@ -65,10 +65,10 @@ void SymbolBuilder::buildInto(DisplayObject& target, const std::shared_ptr<const
     }
     target.setSymbolName(def->name);
     if (auto* shape = dynamic_cast<Shape*>(&target)) {
-        if (!def->drawing.empty()) shape->graphics().drawGraphicsData(def->drawing);
+        shape->graphics().drawGraphicsData(def->drawing);
         return;
     }
-    if (auto* sprite = dynamic_cast<Sprite*>(&target); sprite && !def->drawing.empty()) {
+    if (auto* sprite = dynamic_cast<Sprite*>(&target); sprite && def->drawing) {
         sprite->graphics().drawGraphicsData(def->drawing);
     }
     auto* container = dynamic_cast<DisplayObjectContainer*>(&target);
@@ -130,7 +130,7 @@ DisplayObjectPtr SymbolBuilder::buildElement(const ElementDef& e) {
             break;
         case ElementDef::Kind::Container: {
             auto sprite = make<Sprite>();
-            if (!e.drawing.empty()) sprite->graphics().drawGraphicsData(e.drawing);
+            sprite->graphics().drawGraphicsData(e.drawing);
             for (const auto& c : e.children) {
                 if (auto child = buildElement(c)) sprite->addChild(child);
             }

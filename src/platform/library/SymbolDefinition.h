@@ -11,6 +11,7 @@
 
 #include "platform/core/Value.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/DrawingData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/TextFormat.h"
 #include "platform/display/TextField.h"
@@ -52,7 +53,7 @@ struct ElementDef {
     std::string symbol;                                 // Instance: the symbol's name
     std::shared_ptr<const SymbolDefinition> resolved;  // Instance: set by the library's link pass
     bool broken = false;                                // Instance: it would contain itself
-    std::vector<GraphicsCommand> drawing;               // Drawing, and a Container's own drawing
+    std::shared_ptr<const DrawingData> drawing;         // Drawing, and a Container's own drawing (null: none)
     TextDef text;                                       // Text
     std::string imagePath;                              // Image, relative to the assets folder
     BitmapDataPtr image;                                // Image: loaded once, null when missing
@@ -77,7 +78,7 @@ struct SymbolDefinition {
     std::string name;
     std::string file;  // where it was defined, for error texts
     Kind kind = Kind::MovieClip;
-    std::vector<GraphicsCommand> drawing;
+    std::shared_ptr<const DrawingData> drawing;  // null: none
     std::vector<ElementDef> children;
     // Button states (the up state is required for a visible button).
     std::optional<ElementDef> up, over, down, hit;

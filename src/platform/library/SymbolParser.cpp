@@ -6,6 +6,14 @@
 
 namespace platform {
 
+namespace {
+// Every instance of the symbol draws from the one parsed list.
+std::shared_ptr<const DrawingData> shared(std::vector<GraphicsCommand> commands) {
+    if (commands.empty()) return nullptr;
+    return std::make_shared<const DrawingData>(std::move(commands));
+}
+}  // namespace
+
 SymbolParser::SymbolParser(std::string file, std::string assetsFolder, ImageCache& images,
                            std::vector<std::string>& errors)
     : JsonChecks(std::move(file), errors), assets_(std::move(assetsFolder)), images_(images) {}
@@ -156,7 +164,7 @@ std::optional<ElementDef> SymbolParser::parseElement(const Json& json, const std
         e.kind = ElementDef::Kind::Container;
         checkKeys(json, where, {"name", "children", "drawing", "x", "y", "scale", "scaleX", "scaleY", "rotation",
                                 "alpha", "visible", "mouseEnabled", "frames", "keyframes"});
-        if (json.contains("drawing")) e.drawing = drawing_.parse(json["drawing"], where);
+        if (json.contains("drawing")) e.drawing = shared(drawing_.parse(json["drawing"], where));
         const Json& ch = json["children"];
         if (!ch.is_array()) {
             error(where, "\"children\" must be a list");
@@ -171,7 +179,7 @@ std::optional<ElementDef> SymbolParser::parseElement(const Json& json, const std
         e.kind = ElementDef::Kind::Drawing;
         checkKeys(json, where, {"name", "drawing", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha",
                                 "visible", "mouseEnabled", "frames", "keyframes"});
-        e.drawing = drawing_.parse(json["drawing"], where);
+        e.drawing = shared(drawing_.parse(json["drawing"], where));
     } else {
         error(where, "an element needs one of symbol, text, image, children or drawing");
         return std::nullopt;
@@ -332,7 +340,7 @@ SymbolDefinitionPtr SymbolParser::parse(const std::string& name, const Json& jso
             }
         }
     }
-    if (json.contains("drawing")) def->drawing = drawing_.parse(json["drawing"], "");
+    if (json.contains("drawing")) def->drawing = shared(drawing_.parse(json["drawing"], ""));
     if (json.contains("children")) {
         const Json& ch = json["children"];
         if (def->kind == SymbolDefinition::Kind::Shape) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/display/BitmapData.h"
+#include "platform/display/DrawingData.h"
 #include "platform/display/Shape.h"
 
 using namespace platform;
@@ -211,4 +212,49 @@ TEST(GraphicsData, ClearRemovesEverything) {
     EXPECT_TRUE(g.empty());
     EXPECT_FALSE(g.hitTest({5, 5}));
     EXPECT_TRUE(g.bounds().isEmpty());
+}
+
+// Instances of one library symbol show one shared list: changing one drawing (the brush adding
+// strokes, a clear, an append of its own commands) changes it alone.
+TEST(GraphicsData, ASharedDrawingChangesOnlyWhereItIsChanged) {
+    std::vector<GraphicsCommand> square;
+    {
+        Graphics g;
+        g.beginFill(0xFF0000);
+        g.drawRect(0, 0, 40, 40);
+        g.endFill();
+        square = g.readGraphicsData();
+    }
+    auto data = std::make_shared<const DrawingData>(square);
+    Shape a, b, c, d;
+    a.graphics().drawGraphicsData(data);
+    b.graphics().drawGraphicsData(data);
+    c.graphics().drawGraphicsData(data);
+    d.graphics().drawGraphicsData(data);
+    data.reset();  // the drawings keep it
+
+    b.graphics().beginFill(0x0000FF);
+    b.graphics().drawRect(60, 60, 20, 20);
+    b.graphics().endFill();
+    c.graphics().clear();
+    d.graphics().drawGraphicsData(d.graphics().readGraphicsData());  // its own list appended: drawn twice
+
+    EXPECT_EQ(a.graphics().readGraphicsData().size(), square.size());
+    EXPECT_EQ(b.graphics().readGraphicsData().size(), square.size() + 3);
+    EXPECT_TRUE(c.graphics().empty());
+    EXPECT_EQ(d.graphics().readGraphicsData().size(), 2 * square.size());
+    expectRect(a.graphics().bounds(), 0, 0, 40, 40);
+    expectRect(b.graphics().bounds(), 0, 0, 80, 80);
+    EXPECT_TRUE(a.graphics().hitTest({20, 20}));
+    EXPECT_FALSE(a.graphics().hitTest({70, 70}));
+    EXPECT_TRUE(b.graphics().hitTest({70, 70}));
+    EXPECT_EQ(snapshot(a)->getPixel32(70, 70), 0u);
+    EXPECT_EQ(snapshot(b)->getPixel32(70, 70), 0xFF0000FFu);
+    EXPECT_EQ(snapshot(d)->getPixel32(20, 20), 0xFFFF0000u);
+
+    Shape e;
+    e.graphics().copyFrom(a.graphics());
+    a.graphics().clear();
+    EXPECT_EQ(e.graphics().readGraphicsData().size(), square.size());
+    EXPECT_EQ(snapshot(e)->getPixel32(20, 20), 0xFFFF0000u);
 }
